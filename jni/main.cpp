@@ -1,0 +1,1 @@
+// The native start function; filled in with the application delegate.
