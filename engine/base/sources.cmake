@@ -3,4 +3,5 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AutoreleasePool.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HandOffQueue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Value.cpp
 )

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One call made to the audio engine, as recorded.
+//   op:    the operation's name, as the functions below are named ("playEffect", "stopMusic", ...)
+//   file:  the file it names, if any
+//   loop:  the loop flag of playEffect / playMusic
+//   id:    the effect id it returned (playEffect) or was given (stop/pause/resumeEffect)
+//   value: gain for playEffect, the volume for set*Volume, 1 for stopMusic(releaseData = true)
+struct AudioCall {
+    std::string op;
+    std::string file;
+    bool loop = false;
+    unsigned id = 0;
+    float value = 0.f;
+};
+
+// The audio engine, headless: nothing sounds and no file is opened or checked, so a missing
+// file behaves exactly like a present one and nothing fails. Every call is recorded (and passed
+// to the observer) so that tests and the desktop trace can read what the game asked for.
+//
+// Effects get fresh ids from 1 upward; 0 is never an effect id, so callers can keep 0 for
+// "nothing played". An empty file name plays nothing and returns 0 (still recorded).
+// The music channel keeps one current track: playing, paused or stopped.
+class AudioEngine {
+public:
+    // Effects.
+    static unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
+                               float gain = 1.f);
+    static void stopEffect(unsigned id);
+    static void pauseEffect(unsigned id);
+    static void resumeEffect(unsigned id);
+    static void stopAllEffects();
+    static void pauseAllEffects();
+    static void resumeAllEffects();
+    static void preloadEffect(const std::string& file);
+    static void unloadEffect(const std::string& file);
+    // Clamped to 0..1.
+    static void setEffectsVolume(float volume);
+    static float getEffectsVolume();
+    // True between playEffect and its stop or pause (headless effects never end by themselves;
+    // only the latest 1024 are tracked).
+    static bool isEffectPlaying(unsigned id);
+
+    // Music.
+    static void playMusic(const std::string& file, bool loop = true);
+    // releaseData false keeps the track loaded for a later play.
+    static void stopMusic(bool releaseData = false);
+    static void pauseMusic();
+    static void resumeMusic();
+    static void preloadMusic(const std::string& file);
+    // False while paused or stopped.
+    static bool isMusicPlaying();
+    // The track last started (empty before any).
+    static std::string getCurrentMusic();
+    static void setMusicVolume(float volume);
+    static float getMusicVolume();
+
+    // The record of every call since the start or the last clearCalls() (the latest 100000).
+    static std::vector<AudioCall> calls();
+    static void clearCalls();
+    // Called for every recorded call, after it took effect, on the caller's thread.
+    static void setCallObserver(std::function<void(const AudioCall&)> observer);
+
+    // Back to the start state: no effects, no music, volumes 1, ids from 1, empty record.
+    static void reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include "engine/storage/FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+FileUtils* s_instance = nullptr;
+std::mutex s_instanceMutex;
+
+std::string withSlash(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
+    return path + "/";
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool writeAtomically(const std::string& path, const void* data, std::size_t size) {
+    std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+void listInto(const std::string& dir, std::set<std::string>& names) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (struct dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        names.insert(isFolder(withSlash(dir) + name) ? name + "/" : name);
+    }
+    ::closedir(d);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) s_instance = new FileUtils();
+    return s_instance;
+}
+
+void FileUtils::destroyInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+FileUtils::FileUtils() {
+    m_searchPaths.push_back(withSlash(CLINIC_ASSETS_DIR));
+    m_searchPaths.push_back(withSlash(CLINIC_GEN_ASSETS_DIR));
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_searchPaths.clear();
+    for (const auto& p : paths) {
+        if (!p.empty()) m_searchPaths.push_back(withSlash(p));
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (path.empty()) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string p = withSlash(path);
+    if (std::find(m_searchPaths.begin(), m_searchPaths.end(), p) != m_searchPaths.end()) return;
+    if (front) {
+        m_searchPaths.insert(m_searchPaths.begin(), p);
+    } else {
+        m_searchPaths.push_back(p);
+    }
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_searchPaths;
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    if (isAbsolutePath(filename)) return isRegularFile(filename) ? filename : std::string();
+    for (const auto& dir : getSearchPaths()) {
+        std::string full = dir + filename;
+        if (isRegularFile(full)) return full;
+    }
+    return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    if (path.empty()) return false;
+    if (isAbsolutePath(path)) return isFolder(path);
+    for (const auto& dir : getSearchPaths()) {
+        if (isFolder(dir + path)) return true;
+    }
+    return false;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
+    std::vector<unsigned char> data;
+    std::string full = fullPathForFilename(filename);
+    if (full.empty()) return data;
+    FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) return data;
+    unsigned char buf[16384];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    std::fclose(f);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    std::vector<unsigned char> data = getDataFromFile(filename);
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::defaultWritablePath() const {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "wrenna-clinic/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return withSlash(home) + ".local/share/wrenna-clinic/";
+    return "/tmp/wrenna-clinic-" + std::to_string(::getuid()) + "/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_writablePath.empty()) {
+            m_writablePath = defaultWritablePath();
+            path = m_writablePath;
+        } else {
+            return m_writablePath;
+        }
+    }
+    if (!createDirectory(path)) log("FileUtils: cannot create the writable folder %s", path.c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    if (path.empty()) return;
+    std::string p = withSlash(path);
+    if (!createDirectory(p)) log("FileUtils: cannot create the writable folder %s", p.c_str());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_writablePath = p;
+}
+
+std::string FileUtils::resolveWritePath(const std::string& path) const {
+    if (path.empty() || isAbsolutePath(path)) return path;
+    return getWritablePath() + path;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    std::string full = resolveWritePath(path);
+    if (full.empty()) return false;
+    return writeAtomically(full, data.data(), data.size());
+}
+
+bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const {
+    std::string full = resolveWritePath(path);
+    if (full.empty()) return false;
+    return writeAtomically(full, data.data(), data.size());
+}
+
+bool FileUtils::removeFile(const std::string& path) const {
+    std::string full = resolveWritePath(path);
+    return !full.empty() && ::unlink(full.c_str()) == 0;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
+    std::string a = resolveWritePath(from);
+    std::string b = resolveWritePath(to);
+    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::string full = isAbsolutePath(path) ? path : resolveWritePath(path);
+    // Each prefix that ends at a "/", then the whole path.
+    for (std::size_t pos = 1; pos <= full.size(); ++pos) {
+        if (pos < full.size() && full[pos] != '/') continue;
+        std::string prefix = full.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return isFolder(full);
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
+    std::set<std::string> names;
+    if (isAbsolutePath(dir)) {
+        listInto(dir, names);
+    } else {
+        for (const auto& base : getSearchPaths()) listInto(base + dir, names);
+    }
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+}  // namespace engine
