@@ -1,0 +1,46 @@
+#pragma once
+
+#include <ftw.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/storage/FileUtils.h"
+
+namespace clinic_test {
+
+// A fresh folder under /tmp for one test; removed (recursively) when the object goes.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/clinic-store-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        m_path = made ? std::string(made) + "/" : std::string();
+    }
+    ~TempDir() {
+        if (!m_path.empty()) ::nftw(m_path.c_str(), &removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Ends with "/".
+    const std::string& path() const { return m_path; }
+
+private:
+    static int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+        std::remove(path);
+        return 0;
+    }
+
+    std::string m_path;
+};
+
+// Points the engine's writable folder at a fresh folder for the test's lifetime.
+class WritableDir : public TempDir {
+public:
+    WritableDir() { engine::FileUtils::getInstance()->setWritablePath(path()); }
+};
+
+}  // namespace clinic_test
