@@ -37,6 +37,20 @@ int intAttr(const XMLElement* e, const char* name, int fallback, const std::stri
     return static_cast<int>(numberAttr(e, name, fallback, source));
 }
 
+// A gid attribute (flip bits included); 0 when absent or malformed (logged).
+std::uint32_t gidAttr(const XMLElement* e, const std::string& source) {
+    const char* text = e->Attribute("gid");
+    if (!text) return 0u;
+    unsigned long long v = 0;
+    const char* p = text;
+    while (*p >= '0' && *p <= '9' && v <= 0xFFFFFFFFull) v = v * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p == text || *p != '\0' || v > 0xFFFFFFFFull) {
+        engine::log("TMXTiledMap: %s: <%s gid=\"%s\"> is not a tile id; 0 used", source.c_str(), e->Name(), text);
+        return 0u;
+    }
+    return static_cast<std::uint32_t>(v);
+}
+
 std::string textAttr(const XMLElement* e, const char* name) {
     const char* t = e->Attribute(name);
     return t ? std::string(t) : std::string();
@@ -144,8 +158,7 @@ bool readLayerData(const XMLElement* data, TMXLayerInfo& layer, const std::strin
     } else if (encoding.empty()) {
         for (const XMLElement* t = data->FirstChildElement("tile"); t && gids.size() < count;
              t = t->NextSiblingElement("tile")) {
-            double g = numberAttr(t, "gid", 0, source);
-            gids.push_back(g < 0 || g > 4294967295.0 ? 0u : static_cast<std::uint32_t>(g));
+            gids.push_back(gidAttr(t, source));
         }
     } else {
         engine::log("TMXTiledMap: %s: layer \"%s\": unknown encoding \"%s\"; layer skipped", source.c_str(),
@@ -240,8 +253,7 @@ void readObjectGroup(const XMLElement* e, float mapPixelHeight, const std::strin
         // The file's (x, y) is the top-left corner with y down, except for tile objects, whose
         // (x, y) is already the bottom-left corner.
         if (o->Attribute("gid")) {
-            double gid = numberAttr(o, "gid", 0, source);
-            obj["gid"] = Value(static_cast<int>(gid < 0 || gid > 2147483647.0 ? 0 : gid));
+            obj["gid"] = Value(static_cast<int>(gidAttr(o, source) & kTMXGidMask));
             y = mapPixelHeight - y;
         } else {
             y = mapPixelHeight - y - h;
