@@ -104,6 +104,17 @@ public:
 protected:
     Widget();
 
+    // Runs init() on a freshly allocated widget: autoreleased on success, deleted on failure.
+    template <typename T>
+    static T* finishCreate(T* widget) {
+        if (widget && widget->init()) {
+            widget->autorelease();
+            return widget;
+        }
+        delete widget;
+        return nullptr;
+    }
+
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);

@@ -5,12 +5,12 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine {
 
 class Canvas;
-class SpriteFrame;
 
 namespace ui {
 
