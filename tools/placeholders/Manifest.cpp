@@ -208,7 +208,11 @@ private:
             return;
         }
         m_sheet.plistPath = tokens[1].text;
-        m_sheet.texturePath = tokens.size() == 3 ? tokens[2].text : replaceExtension(m_sheet.plistPath, ".png");
+        // A given texture name is relative to the plist's folder, as the plist will store it.
+        std::size_t slash = m_sheet.plistPath.find_last_of('/');
+        std::string folder = slash == std::string::npos ? std::string() : m_sheet.plistPath.substr(0, slash + 1);
+        m_sheet.texturePath =
+            tokens.size() == 3 ? folder + tokens[2].text : replaceExtension(m_sheet.plistPath, ".png");
         if (!isSafeRelativePath(m_sheet.plistPath) || !endsWith(m_sheet.plistPath, ".plist")) {
             error(lineNo, "sheet \"" + m_sheet.plistPath + "\" must be a relative path ending in .plist");
             return;

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tools/placeholders/Generator.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+namespace fs = std::filesystem;
+using namespace placeholders;
+
+namespace {
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+Decoded decode(const std::vector<std::uint8_t>& bytes) {
+    Decoded d;
+    int comp = 0;
+    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.width, &d.height, &comp, 4);
+    if (px) {
+        d.rgba.assign(px, px + static_cast<std::size_t>(d.width) * d.height * 4);
+        stbi_image_free(px);
+    }
+    return d;
+}
+
+Manifest manifestOf(const std::string& text, const std::string& name = "t.manifest") {
+    Manifest m;
+    std::vector<Diagnostic> diags;
+    EXPECT_TRUE(parseManifest(text, name, m, diags));
+    return m;
+}
+
+const Output* find(const std::vector<Output>& outputs, const std::string& path) {
+    for (const Output& o : outputs)
+        if (o.path == path) return &o;
+    return nullptr;
+}
+
+// Pixels that differ from the fill colour in the middle band: the label's ink.
+int inkPixels(const Decoded& d, const std::uint8_t* fill) {
+    int n = 0;
+    for (int y = d.height / 4; y < d.height * 3 / 4; ++y)
+        for (int x = 4; x < d.width - 4; ++x)
+            if (std::abs(d.at(x, y)[0] - fill[0]) + std::abs(d.at(x, y)[1] - fill[1]) > 60) ++n;
+    return n;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/placeholders-test-XXXXXX";
+        m_path = mkdtemp(pattern);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class Generation : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_font = Font::load(CLINIC_TTF_FONT).release(); }
+    static void TearDownTestSuite() {
+        delete s_font;
+        s_font = nullptr;
+    }
+    std::vector<Output> run(const std::vector<Manifest>& manifests, std::vector<Diagnostic>& diags) {
+        return generate(manifests, s_font, 3, diags);
+    }
+    static Font* s_font;
+};
+Font* Generation::s_font = nullptr;
+
+TEST_F(Generation, PicturesHaveTheirSizeColourBorderAndLabel) {
+    ASSERT_NE(s_font, nullptr);
+    std::vector<Diagnostic> diags;
+    auto outputs = run({manifestOf("a/red.png 64 32 #ff0000 red\n"
+                                   "a/plain.png 64 32 #ff0000 -\n"
+                                   "b/photo.jpg 120 80 #3366cc\n"
+                                   "c/round.png 50 40 green shape=circle\n"
+                                   "d/dot.png 16 16 white shape=dot\n")},
+                       diags);
+    EXPECT_TRUE(diags.empty());
+    ASSERT_EQ(outputs.size(), 5u);
+
+    Decoded red = decode(find(outputs, "a/red.png")->bytes);
+    ASSERT_EQ(red.width, 64);
+    ASSERT_EQ(red.height, 32);
+    const std::uint8_t fill[4] = {255, 0, 0, 255};
+    EXPECT_EQ(red.at(2, 2)[0], 255);
+    EXPECT_EQ(red.at(2, 2)[3], 255);
+    // The border is darker and partly transparent.
+    EXPECT_LT(red.at(0, 0)[0], 200);
+    EXPECT_LT(red.at(0, 0)[3], 255);
+    EXPECT_GT(red.at(0, 0)[3], 0);
+    EXPECT_GT(inkPixels(red, fill), 20);
+    EXPECT_EQ(inkPixels(decode(find(outputs, "a/plain.png")->bytes), fill), 0);
+
+    const Output* jpg = find(outputs, "b/photo.jpg");
+    ASSERT_TRUE(jpg && jpg->bytes.size() > 3);
+    EXPECT_EQ(jpg->bytes[0], 0xFF);
+    EXPECT_EQ(jpg->bytes[1], 0xD8);
+    Decoded photo = decode(jpg->bytes);
+    EXPECT_EQ(photo.width, 120);
+    EXPECT_EQ(photo.height, 80);
+
+    Decoded round = decode(find(outputs, "c/round.png")->bytes);
+    EXPECT_EQ(round.width, 50);
+    EXPECT_EQ(round.height, 40);
+    EXPECT_EQ(round.at(0, 0)[3], 0);
+    EXPECT_EQ(round.at(25, 5)[3], 255);
+
+    Decoded dot = decode(find(outputs, "d/dot.png")->bytes);
+    EXPECT_EQ(dot.at(0, 0)[3], 0);
+    EXPECT_GT(dot.at(8, 8)[3], 200);
+    EXPECT_LT(dot.at(8, 2)[3], dot.at(8, 8)[3]);
+}
+
+TEST_F(Generation, SheetTextureHoldsEachFrameAtItsPlace) {
+    std::vector<Diagnostic> diags;
+    auto outputs = run({manifestOf("sheet s/sheet.plist\n"
+                                   "one.png 20 30 #ff0000 -\n"
+                                   "two.png 10 10 #00ff00 -\n"
+                                   "end\n")},
+                       diags);
+    EXPECT_TRUE(diags.empty());
+    const Output* plist = find(outputs, "s/sheet.plist");
+    const Output* png = find(outputs, "s/sheet.png");
+    ASSERT_TRUE(plist && png);
+    std::string xml(plist->bytes.begin(), plist->bytes.end());
+    EXPECT_NE(xml.find("<key>textureFileName</key>\n        <string>sheet.png</string>"), std::string::npos);
+    EXPECT_NE(xml.find("<integer>2</integer>"), std::string::npos);
+    // Tallest first: "one" at the origin, "two" to its right after the padding.
+    EXPECT_NE(xml.find("<key>one.png</key>\n        <dict>\n            <key>frame</key>\n            "
+                       "<string>{{0,0},{20,30}}</string>"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<string>{{22,0},{10,10}}</string>"), std::string::npos);
+    Decoded tex = decode(png->bytes);
+    EXPECT_EQ(tex.width, 32);
+    EXPECT_EQ(tex.height, 30);
+    EXPECT_NE(xml.find("<string>{32,30}</string>"), std::string::npos);
+    EXPECT_EQ(tex.at(10, 15)[0], 255);
+    EXPECT_EQ(tex.at(27, 5)[1], 255);
+    EXPECT_EQ(tex.at(27, 20)[3], 0);  // below "two": empty
+}
+
+TEST_F(Generation, SameManifestsGiveSameBytes) {
+    const std::string text =
+        "p.png 33 17 #123456 label\nq.jpg 40 40 orange\nsheet s.plist\na.png 5 5 red\nend\nfont f.fnt 20 white 0123\n";
+    std::vector<Diagnostic> d1, d2;
+    auto first = run({manifestOf(text)}, d1);
+    auto second = generate({manifestOf(text)}, s_font, 1, d2);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].path, second[i].path);
+        EXPECT_TRUE(first[i].bytes == second[i].bytes) << first[i].path;
+    }
+}
+
+TEST_F(Generation, APathMadeTwiceKeepsTheFirst) {
+    std::vector<Diagnostic> diags;
+    auto outputs = run({manifestOf("x.png 10 10 #ff0000\n", "a.manifest"),
+                        manifestOf("x.png 20 20 #00ff00\nsheet x.plist s.png\nf.png 2 2 red\nend\n", "b.manifest")},
+                       diags);
+    ASSERT_EQ(diags.size(), 0u + 1u);
+    EXPECT_NE(diags[0].text().find("b.manifest:1: \"x.png\" is already made by a.manifest:1"), std::string::npos);
+    EXPECT_EQ(decode(find(outputs, "x.png")->bytes).width, 10);
+    EXPECT_NE(find(outputs, "x.plist"), nullptr);
+}
+
+TEST_F(Generation, BitmapFontWithoutATrueTypeFontIsReported) {
+    std::vector<Diagnostic> diags;
+    auto outputs = generate({manifestOf("font f.fnt 20 white 0123\np.png 4 4 red\n")}, nullptr, 1, diags);
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_NE(diags[0].message.find("no TrueType font"), std::string::npos);
+    ASSERT_EQ(outputs.size(), 1u);
+    EXPECT_EQ(outputs[0].path, "p.png");
+}
+
+TEST_F(Generation, WritesOnlyChangesAndRemovesWhatIsNoLongerListed) {
+    TempDir dir;
+    std::vector<Diagnostic> diags;
+    auto outputs = run({manifestOf("keep.png 8 8 red\nsub/gone.png 8 8 blue\n")}, diags);
+    ASSERT_TRUE(writeOutputs(dir.path(), outputs, diags));
+    std::ofstream(dir.path() + "/handmade.txt") << "not ours";
+    struct stat before {};
+    ASSERT_EQ(stat((dir.path() + "/keep.png").c_str(), &before), 0);
+
+    outputs = run({manifestOf("keep.png 8 8 red\nnew.png 4 4 green\n")}, diags);
+    ASSERT_TRUE(writeOutputs(dir.path(), outputs, diags));
+    EXPECT_TRUE(diags.empty());
+    struct stat after {};
+    ASSERT_EQ(stat((dir.path() + "/keep.png").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged picture is not rewritten";
+    EXPECT_TRUE(fs::exists(dir.path() + "/new.png"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/sub/gone.png"));
+    EXPECT_TRUE(fs::exists(dir.path() + "/handmade.txt"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/keep.png.tmp"));
+}
+
+TEST_F(Generation, ListFileCannotRemoveOutsideTheFolder) {
+    TempDir dir, outside;
+    std::string victim = outside.path() + "/victim.txt";
+    std::ofstream(victim) << "x";
+    std::ofstream(dir.path() + "/" + kListFileName) << victim << "\n../" << fs::path(outside.path()).filename().string()
+                                                     << "/victim.txt\n";
+    std::vector<Diagnostic> diags;
+    ASSERT_TRUE(writeOutputs(dir.path(), {}, diags));
+    EXPECT_TRUE(fs::exists(victim));
+}
+
+TEST(PlaceholdersTool, ReadsAFolderOfManifestsAndReportsBadLines) {
+    TempDir in, out;
+    std::ofstream(in.path() + "/b.manifest") << "two.png 4 4 blue\n";
+    std::ofstream(in.path() + "/a.manifest") << "one.png 4 4 red\nbad line\n";
+    std::ofstream(in.path() + "/ignored.txt") << "three.png 4 4 red\n";
+    auto runTool = [&](const std::string& extra) {
+        std::string cmd = std::string(PLACEHOLDERS_TOOL) + " --out " + out.path() + " --font " + CLINIC_TTF_FONT +
+                          extra + " " + in.path() + " 2>" + out.path() + "/stderr.txt >/dev/null";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(runTool(""), 0);
+    EXPECT_TRUE(fs::exists(out.path() + "/one.png"));
+    EXPECT_TRUE(fs::exists(out.path() + "/two.png"));
+    EXPECT_FALSE(fs::exists(out.path() + "/three.png"));
+    std::ifstream err(out.path() + "/stderr.txt");
+    std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("a.manifest:2:"), std::string::npos) << text;
+    EXPECT_EQ(runTool(" --strict"), 1);
+}
+
+}  // namespace
