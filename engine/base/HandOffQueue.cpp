@@ -27,4 +27,12 @@ std::size_t HandOffQueue::pending() const {
     return m_queue.size();
 }
 
+void HandOffQueue::clear() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_queue);
+    }
+}
+
 }  // namespace engine

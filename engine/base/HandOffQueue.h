@@ -16,6 +16,8 @@ public:
     // Runs what was posted before this call; closures posted while running wait for the next drain.
     void drain();
     std::size_t pending() const;
+    // Drops what is queued without running it (director reset).
+    void clear();
 
 private:
     mutable std::mutex m_mutex;

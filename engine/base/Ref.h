@@ -69,4 +69,13 @@ private:
     T* m_ptr = nullptr;
 };
 
+template <typename T, typename U>
+bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) {
+    return a.get() == b.get();
+}
+template <typename T, typename U>
+bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b) {
+    return a.get() != b.get();
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@ class GLView;
 class Node;
 class Scene;
 class Scheduler;
+class TransitionScene;
 
 // Owns the frame loop, the scene stack and the engine's services.
 // mainLoop(dt), in order: hand-offs queued from other threads run; the scheduler ticks (timers,
@@ -70,6 +71,12 @@ public:
 
     // Drops the scene stack and services and starts afresh (tests, host shutdown).
     void reset();
+
+    // Called by a running transition when its time is up: its incoming scene takes its place at
+    // this frame's scene change (unless another change was asked for, which ends it anyway).
+    void transitionDidFinish(TransitionScene* transition);
+    // The node handed to the draw hook: the transition while fading, else the running scene.
+    Node* getDrawRoot() const;
 
 private:
     Director();

@@ -173,6 +173,8 @@ public:
 
 protected:
     Node();
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     // Sort order key for children of equal z.
     void setOrderOfArrival(unsigned long order) { m_orderOfArrival = order; }
     void sortChildren();
@@ -199,6 +201,9 @@ protected:
     std::string m_name;
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;
+    // Set by onEnterTransitionDidFinish, cleared by onEnter: a child added to a node that has
+    // finished entering gets onEnterTransitionDidFinish at once.
+    bool m_transitionFinished = false;
 };
 
 }  // namespace engine

@@ -1,1 +1,8 @@
-list(APPEND ENGINE_SOURCES)
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Node.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Layer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Director.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransitionScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransitionFade.cpp
+)
