@@ -1,1 +1,19 @@
-list(APPEND CLINIC_JAVA_SOURCES)
+# Java stand-ins of the host and the components.
+foreach(src
+    com/clinic/standins/Recorder
+    com/clinic/standins/NativeLibrary
+    com/clinic/standins/AdsStandin
+    com/clinic/standins/Standins
+    com/clinic/standins/partial/BannerAdsWithoutRemove
+    com/clinic/standins/partial/AnalyticsWithoutGetDebugMode
+    com/clinic/standins/partial/CrossApiWithoutPlatformCode
+    com/common/android/ads/jni/BannerAdsJni
+    com/common/android/ads/jni/RectAdsJni
+    com/common/android/ads/jni/InterstitialAdsJni
+    com/common/android/ads/jni/CrosspromoAdsJni
+    com/common/android/ads/jni/RewardedAdsJni
+    com/common/android/ads/jni/NativeBannerAdsJni
+    com/common/android/analyticscenter/AnalyticsCenterJni
+    com/plumbrook/android_tavelmend/CrossApi)
+  list(APPEND CLINIC_JAVA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${src}.java)
+endforeach()

@@ -1,0 +1,26 @@
+package com.clinic.standins;
+
+import com.common.android.ads.jni.BannerAdsJni;
+import com.common.android.ads.jni.CrosspromoAdsJni;
+import com.common.android.ads.jni.InterstitialAdsJni;
+import com.common.android.ads.jni.NativeBannerAdsJni;
+import com.common.android.ads.jni.RectAdsJni;
+import com.common.android.ads.jni.RewardedAdsJni;
+import com.common.android.analyticscenter.AnalyticsCenterJni;
+import com.plumbrook.android_tavelmend.CrossApi;
+
+/** Starts every stand-in, as the host application and its components do at launch. */
+public final class Standins {
+    private Standins() {}
+
+    public static void startAll() {
+        CrossApi.start();
+        BannerAdsJni.start();
+        RectAdsJni.start();
+        InterstitialAdsJni.start();
+        CrosspromoAdsJni.start();
+        RewardedAdsJni.start();
+        NativeBannerAdsJni.start();
+        AnalyticsCenterJni.start();
+    }
+}

@@ -1,0 +1,45 @@
+package com.common.android.ads.jni;
+
+import com.clinic.standins.AdsStandin;
+
+/** Stand-in of the cross-promotion component. */
+public class CrosspromoAdsJni extends AdsStandin {
+    private static CrosspromoAdsJni sInstance;
+
+    /** Creates the component and lets the native side cache it. */
+    public static synchronized CrosspromoAdsJni start() {
+        sInstance = new CrosspromoAdsJni();
+        sInstance.nativeInit();
+        return sInstance;
+    }
+
+    public static synchronized CrosspromoAdsJni instance() {
+        return sInstance;
+    }
+
+    public void preload() { record("preload"); }
+    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
+    public boolean show() { return recordBoolean(false, "show"); }
+    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
+    public boolean isPreloaded() { return recordBoolean(false, "isPreloaded"); }
+    public void setDebugMode(boolean on) { record("setDebugMode", on); }
+
+    @Override
+    protected void dispatch(String event, String text, int amount, boolean flag) {
+        switch (event) {
+            case "loaded": nativeOnCrosspromoLoaded(); break;
+            case "failed": nativeOnCrosspromoFailed(text); break;
+            case "clicked": nativeOnCrosspromoClicked(); break;
+            case "expanded": nativeOnCrosspromoExpanded(); break;
+            case "collapsed": nativeOnCrosspromoCollapsed(); break;
+            default: throw unknown(event);
+        }
+    }
+
+    private native void nativeInit();
+    private native void nativeOnCrosspromoLoaded();
+    private native void nativeOnCrosspromoFailed(String error);
+    private native void nativeOnCrosspromoClicked();
+    private native void nativeOnCrosspromoCollapsed();
+    private native void nativeOnCrosspromoExpanded();
+}

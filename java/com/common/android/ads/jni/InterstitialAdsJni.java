@@ -1,0 +1,45 @@
+package com.common.android.ads.jni;
+
+import com.clinic.standins.AdsStandin;
+
+/** Stand-in of the interstitial component. */
+public class InterstitialAdsJni extends AdsStandin {
+    private static InterstitialAdsJni sInstance;
+
+    /** Creates the component and lets the native side cache it. */
+    public static synchronized InterstitialAdsJni start() {
+        sInstance = new InterstitialAdsJni();
+        sInstance.nativeInit();
+        return sInstance;
+    }
+
+    public static synchronized InterstitialAdsJni instance() {
+        return sInstance;
+    }
+
+    public void preload() { record("preload"); }
+    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
+    public boolean show() { return recordBoolean(false, "show"); }
+    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
+    public boolean isPreloaded() { return recordBoolean(false, "isPreloaded"); }
+    public void setDebugMode(boolean on) { record("setDebugMode", on); }
+
+    @Override
+    protected void dispatch(String event, String text, int amount, boolean flag) {
+        switch (event) {
+            case "loaded": nativeOnInterstitialLoaded(); break;
+            case "failed": nativeOnInterstitialFailed(text); break;
+            case "clicked": nativeOnInterstitialClicked(); break;
+            case "expanded": nativeOnInterstitialExpanded(); break;
+            case "collapsed": nativeOnInterstitialCollapsed(); break;
+            default: throw unknown(event);
+        }
+    }
+
+    private native void nativeInit();
+    private native void nativeOnInterstitialLoaded();
+    private native void nativeOnInterstitialFailed(String error);
+    private native void nativeOnInterstitialClicked();
+    private native void nativeOnInterstitialCollapsed();
+    private native void nativeOnInterstitialExpanded();
+}

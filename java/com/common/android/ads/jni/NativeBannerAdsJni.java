@@ -1,0 +1,47 @@
+package com.common.android.ads.jni;
+
+import com.clinic.standins.AdsStandin;
+
+/** Stand-in of the native banner component. */
+public class NativeBannerAdsJni extends AdsStandin {
+    private static NativeBannerAdsJni sInstance;
+
+    /** Creates the component and lets the native side cache it. */
+    public static synchronized NativeBannerAdsJni start() {
+        sInstance = new NativeBannerAdsJni();
+        sInstance.nativeInit();
+        return sInstance;
+    }
+
+    public static synchronized NativeBannerAdsJni instance() {
+        return sInstance;
+    }
+
+    public void preload() { record("preload"); }
+    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
+    public void show() { record("show"); }
+    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
+    public void setVisible(boolean visible) { record("setVisible", visible); }
+    public void remove() { record("remove"); }
+    public void setDebugMode(boolean on) { record("setDebugMode", on); }
+    public void setLayout(int layout) { record("setLayout", layout); }
+
+    @Override
+    protected void dispatch(String event, String text, int amount, boolean flag) {
+        switch (event) {
+            case "loaded": nativeOnNativeAdsLoaded(); break;
+            case "failed": nativeOnNativeAdsFailed(text); break;
+            case "clicked": nativeOnNativeAdsClicked(); break;
+            case "expanded": nativeOnNativeAdsExpanded(); break;
+            case "collapsed": nativeOnNativeAdsCollapsed(); break;
+            default: throw unknown(event);
+        }
+    }
+
+    private native void nativeInit();
+    private native void nativeOnNativeAdsLoaded();
+    private native void nativeOnNativeAdsFailed(String error);
+    private native void nativeOnNativeAdsClicked();
+    private native void nativeOnNativeAdsCollapsed();
+    private native void nativeOnNativeAdsExpanded();
+}

@@ -1,0 +1,46 @@
+package com.common.android.ads.jni;
+
+import com.clinic.standins.AdsStandin;
+
+/** Stand-in of the rectangle component. */
+public class RectAdsJni extends AdsStandin {
+    private static RectAdsJni sInstance;
+
+    /** Creates the component and lets the native side cache it. */
+    public static synchronized RectAdsJni start() {
+        sInstance = new RectAdsJni();
+        sInstance.nativeInit();
+        return sInstance;
+    }
+
+    public static synchronized RectAdsJni instance() {
+        return sInstance;
+    }
+
+    public void preload() { record("preload"); }
+    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
+    public void show() { record("show"); }
+    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
+    public void setVisible(boolean visible) { record("setVisible", visible); }
+    public void remove() { record("remove"); }
+    public void setDebugMode(boolean on) { record("setDebugMode", on); }
+
+    @Override
+    protected void dispatch(String event, String text, int amount, boolean flag) {
+        switch (event) {
+            case "loaded": nativeOnRectLoaded(); break;
+            case "failed": nativeOnRectFailed(text); break;
+            case "clicked": nativeOnRectClicked(); break;
+            case "expanded": nativeOnRectExpanded(); break;
+            case "collapsed": nativeOnRectCollapsed(); break;
+            default: throw unknown(event);
+        }
+    }
+
+    private native void nativeInit();
+    private native void nativeOnRectLoaded();
+    private native void nativeOnRectFailed(String error);
+    private native void nativeOnRectClicked();
+    private native void nativeOnRectCollapsed();
+    private native void nativeOnRectExpanded();
+}

@@ -1,0 +1,47 @@
+package com.common.android.ads.jni;
+
+import com.clinic.standins.AdsStandin;
+
+/** Stand-in of the rewarded component. */
+public class RewardedAdsJni extends AdsStandin {
+    private static RewardedAdsJni sInstance;
+
+    /** Creates the component and lets the native side cache it. */
+    public static synchronized RewardedAdsJni start() {
+        sInstance = new RewardedAdsJni();
+        sInstance.nativeInit();
+        return sInstance;
+    }
+
+    public static synchronized RewardedAdsJni instance() {
+        return sInstance;
+    }
+
+    public void preload() { record("preload"); }
+    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
+    public boolean show() { return recordBoolean(false, "show"); }
+    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
+    public boolean isPreloaded() { return recordBoolean(false, "isPreloaded"); }
+    public void setDebugMode(boolean on) { record("setDebugMode", on); }
+
+    @Override
+    protected void dispatch(String event, String text, int amount, boolean flag) {
+        switch (event) {
+            case "loaded": nativeOnRewardedLoaded(); break;
+            case "failed": nativeOnRewardedFailed(text); break;
+            case "clicked": nativeOnRewardedClicked(); break;
+            case "expanded": nativeOnRewardedExpanded(); break;
+            case "collapsed": nativeOnRewardedCollapsed(); break;
+            case "rewarded": nativeOnRewarded(text, amount, flag); break;
+            default: throw unknown(event);
+        }
+    }
+
+    private native void nativeInit();
+    private native void nativeOnRewardedLoaded();
+    private native void nativeOnRewardedFailed(String error);
+    private native void nativeOnRewardedClicked();
+    private native void nativeOnRewardedCollapsed();
+    private native void nativeOnRewardedExpanded();
+    private native void nativeOnRewarded(String item, int amount, boolean isSkipped);
+}
