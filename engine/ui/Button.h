@@ -13,8 +13,8 @@ namespace ui {
 
 // A push button: normal, pressed and disabled pictures (files or frame names) and an optional
 // title. Touch-enabled from creation; swallows the touches that hit it. Without a pressed
-// picture the normal one is shown slightly enlarged while pressed; without a disabled picture
-// the normal one is shown greyed.
+// picture the normal one is shown enlarged by the zoom scale while pressed; without a disabled
+// picture the normal one is shown while disabled.
 class Button : public Widget {
 public:
     static Button* create();

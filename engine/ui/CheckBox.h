@@ -10,7 +10,7 @@ namespace engine {
 namespace ui {
 
 // A box that toggles its selected state on a tap (an ENDED touch) and reports it. The touch
-// callback, when set, runs too (after the selection event).
+// callback, when set, runs too (before the selection event).
 class CheckBox : public Widget {
 public:
     enum class EventType { SELECTED = 0, UNSELECTED = 1 };
