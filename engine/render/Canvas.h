@@ -128,31 +128,38 @@ public:
     unsigned long getDrawCallCount() const { return m_drawCalls; }
 
 private:
+    // Pixels [x0, x1) x [y0, y1), rows counted from the top.
     struct PixelRect {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1), rows from the top
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x1 <= x0 || y1 <= y0; }
         PixelRect intersect(const PixelRect& o) const;
     };
     struct StencilLevel {
-        std::vector<std::uint8_t> mask;  // 1 = open, rows from the top
-        PixelRect bounds;                // outside it the mask is closed
-        PixelRect written;               // what the stencil shape touched
-        float threshold = 1.f;
+        std::vector<std::uint8_t> mask;  // 1 = open, rows from the top; valid inside `bounds`
+        PixelRect bounds;                // outside it the level is closed
+        PixelRect written;               // what the stencil shape marked
+        int threshold = 255;             // alpha must be above it; 255 means no alpha test
         bool inverted = false;
         bool writing = true;
     };
-    struct Span;
-    struct Source;
+    // Where a span goes: painted pixels, or marks in the stencil being written.
+    struct RowTarget {
+        std::uint8_t* pixels = nullptr;      // row start, or null when writing the stencil
+        std::uint8_t* stencil = nullptr;     // row start of the mask being written
+        const std::uint8_t* test = nullptr;  // row start of the mask that must be open, or null
+        int threshold = 255;
+    };
 
     AffineTransform toDevice(const AffineTransform& transform) const;
     PixelRect worldToPixels(const Rect& worldRect) const;
     // The pixels a draw may touch now: buffer, scissors, view scissor, stencil bounds.
     PixelRect clipRect() const;
-    void fillPolygonDevice(const Vec2* devicePoints, std::size_t count, const Color4B& color,
-                           const BlendFunc& blend);
-    void fillColorSpan(int row, int x0, int x1, std::uint32_t premultiplied, const BlendFunc& blend);
-    void writeStencilSpan(int row, int x0, int x1, std::uint8_t alpha);
-    const std::uint8_t* stencilRow(int row) const;
+    RowTarget rowTarget(int row) const;
+    void noteStencilSpan(int row, int x0, int x1);
+    bool writingStencil() const { return m_stencilTop > 0 && m_stencils[m_stencilTop - 1].writing; }
+    // Fills pixel columns [x0, x1) of a row with a straight colour.
+    void fillSpan(int row, int x0, int x1, const Color4B& color, const BlendFunc& blend);
+    void fillConvexDevice(const Vec2* points, std::size_t count, const Color4B& color, const BlendFunc& blend);
 
     std::vector<std::uint8_t> m_pixels;
     int m_width = 0;
@@ -160,13 +167,11 @@ private:
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     Color4B m_clearColor = Color4B::BLACK;
-    std::vector<PixelRect> m_scissors;
-    std::vector<StencilLevel> m_stencils;
-    std::size_t m_stencilTop = 0;  // levels in use (m_stencils keeps spare masks)
+    std::vector<PixelRect> m_scissors;  // each already intersected with the one below
+    std::vector<StencilLevel> m_stencils;  // spare levels keep their masks for reuse
+    std::size_t m_stencilTop = 0;          // levels in use
     bool m_followViewScissor = false;
     unsigned long m_drawCalls = 0;
-
-    friend class CanvasRaster;
 };
 
 }  // namespace engine

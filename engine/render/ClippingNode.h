@@ -8,7 +8,8 @@ namespace engine {
 // The stencil is not a child: it is drawn with this node's transform into the stencil mask
 // only, and it enters and exits with this node. Alpha threshold: stencil pixels whose alpha is
 // not above it stay closed; the default 1 opens the whole shape the stencil draws (a sprite's
-// rectangle). Without a stencil the children draw unclipped (not inverted) or not at all.
+// rectangle). Without a stencil (or with a hidden one) nothing is open: the children are not
+// drawn, or, inverted, drawn unclipped.
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
@@ -32,6 +33,8 @@ public:
     void onExit() override;
 
 protected:
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     ClippingNode() = default;
 
     Node* m_stencil = nullptr;  // retained

@@ -32,6 +32,8 @@ public:
     void draw(Canvas* canvas, const AffineTransform& transform) override;
 
 protected:
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     DrawNode() = default;
 
     enum class Kind { Dot, Segment, Polygon };

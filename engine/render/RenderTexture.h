@@ -12,6 +12,7 @@ class Sprite;
 class Texture2D;
 
 // An off-screen RGBA8888 target of w x h pixels (one pixel per point, origin bottom-left).
+// Its sprite shows the result centred on the render texture's position.
 // Between begin() and end(), drawNode() paints a node tree into it; end() updates the texture,
 // which the render texture's own sprite shows when it is in the scene.
 class RenderTexture : public Node {
@@ -48,6 +49,8 @@ public:
     void visit(Canvas* canvas, const AffineTransform& parentTransform) override;
 
 protected:
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     RenderTexture() = default;
 
     Canvas* m_canvas = nullptr;     // retained

@@ -47,6 +47,8 @@ public:
     void draw(Canvas* canvas, const AffineTransform& transform) override;
 
 protected:
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     Scale9Sprite();
 
     SpriteFrame* m_frame = nullptr;  // retained

@@ -73,6 +73,8 @@ public:
     Rect getQuadRect() const;
 
 protected:
+    template <typename T, typename... Args>
+    friend T* createWithInit(Args&&... args);
     Sprite();
     void setFrameFields(SpriteFrame* frame);
 

@@ -72,7 +72,9 @@ private:
     std::string resolve(const std::string& path) const;
     Texture2D* insert(const std::string& key, Texture2D* texture);
     void logMissingOnce(const std::string& path, const std::string& why);
-    void onDecoded(unsigned long id, std::unique_ptr<Decoded> decoded);
+    void onDecoded(unsigned long id, std::shared_ptr<Decoded> decoded);
+    // Posts a hand-off that completes what is ready (no-op once this cache is gone).
+    void postCompletion();
     // Runs the completions of finished requests at the front of the queue, in order.
     void completeReady();
     void startWorker();
@@ -83,7 +85,9 @@ private:
     unsigned long m_nextRequestId = 1;
     bool m_synchronous = false;
     bool m_completing = false;
-    std::shared_ptr<Worker> m_worker;
+    std::unique_ptr<Worker> m_worker;
+    // Hand-offs hold a weak reference: they do nothing after the cache is destroyed.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 }  // namespace engine

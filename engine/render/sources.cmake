@@ -1,4 +1,23 @@
-list(APPEND ENGINE_SOURCES)
+list(APPEND ENGINE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BlendFunc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CanvasDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClippingNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayerColor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourcePath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scale9Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Sprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteFrameCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpriteSheetReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture2D.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureCache.cpp
+)
+# The rasterizer's inner loops run every frame of the window host: optimise them in every build type.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/CanvasDraw.cpp PROPERTIES COMPILE_OPTIONS "-O2")
 
 # Labels, bitmap fonts and frame animations are listed by their own file.
 include(${CMAKE_CURRENT_LIST_DIR}/sources-text.cmake OPTIONAL)

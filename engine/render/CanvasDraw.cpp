@@ -1,0 +1,527 @@
+// The canvas's rasterizer: spans of whole pixels, fixed-point texture walks, blend ops chosen
+// once per draw (templates, no per-pixel dispatch).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+using u8 = std::uint8_t;
+
+// round(x / 255) for x up to 255 * 255.
+inline unsigned mul255(unsigned a, unsigned b) {
+    unsigned t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+struct OpOver {
+    u8* px;
+    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+        u8* d = px + x * 4;
+        if (a == 255) {
+            d[0] = u8(r), d[1] = u8(g), d[2] = u8(b), d[3] = 255;
+        } else if ((r | g | b | a) != 0) {
+            unsigned ia = 255 - a;
+            d[0] = u8(std::min(255u, r + mul255(d[0], ia)));
+            d[1] = u8(std::min(255u, g + mul255(d[1], ia)));
+            d[2] = u8(std::min(255u, b + mul255(d[2], ia)));
+            d[3] = u8(a + mul255(d[3], ia));
+        }
+    }
+};
+
+struct OpAdd {
+    u8* px;
+    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+        u8* d = px + x * 4;
+        d[0] = u8(std::min(255u, d[0] + r));
+        d[1] = u8(std::min(255u, d[1] + g));
+        d[2] = u8(std::min(255u, d[2] + b));
+        d[3] = u8(std::min(255u, d[3] + a));
+    }
+};
+
+struct OpErase {
+    u8* px;
+    void operator()(int x, unsigned, unsigned, unsigned, unsigned a) const {
+        u8* d = px + x * 4;
+        unsigned ia = 255 - a;
+        d[0] = u8(mul255(d[0], ia)), d[1] = u8(mul255(d[1], ia)), d[2] = u8(mul255(d[2], ia));
+        d[3] = u8(mul255(d[3], ia));
+    }
+};
+
+struct OpCopy {
+    u8* px;
+    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+        u8* d = px + x * 4;
+        d[0] = u8(r), d[1] = u8(g), d[2] = u8(b), d[3] = u8(a);
+    }
+};
+
+unsigned factor(BlendFactor f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
+    switch (f) {
+    case BlendFactor::Zero: return 0;
+    case BlendFactor::One: return 255;
+    case BlendFactor::SrcColor: return sc;
+    case BlendFactor::OneMinusSrcColor: return 255 - sc;
+    case BlendFactor::SrcAlpha: return sa;
+    case BlendFactor::OneMinusSrcAlpha: return 255 - sa;
+    case BlendFactor::DstAlpha: return da;
+    case BlendFactor::OneMinusDstAlpha: return 255 - da;
+    case BlendFactor::DstColor: return dc;
+    case BlendFactor::OneMinusDstColor: return 255 - dc;
+    }
+    return 0;
+}
+
+// Any other factor pair (rare: a switch per channel).
+struct OpGeneric {
+    u8* px;
+    BlendFactor src, dst;
+    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+        u8* d = px + x * 4;
+        unsigned s[4] = {r, g, b, a};
+        unsigned da = d[3];
+        for (int c = 0; c < 4; ++c) {
+            unsigned fs = factor(src, s[c], a, d[c], da);
+            unsigned fd = factor(dst, s[c], a, d[c], da);
+            d[c] = u8(std::min(255u, mul255(s[c], fs) + mul255(d[c], fd)));
+        }
+    }
+};
+
+// Marks the stencil mask where the drawn alpha passes the threshold.
+struct OpStencil {
+    u8* mask;
+    unsigned threshold;
+    void operator()(int x, unsigned, unsigned, unsigned, unsigned a) const {
+        if (threshold >= 255 || a > threshold) mask[x] = 1;
+    }
+};
+
+enum class OpKind { Over, Add, Erase, Copy, Generic };
+
+OpKind opKind(const BlendFunc& blend) {
+    // Sources are premultiplied: SrcAlpha on the source side is One.
+    BlendFactor src = blend.src == BlendFactor::SrcAlpha ? BlendFactor::One : blend.src;
+    if (src == BlendFactor::One && blend.dst == BlendFactor::OneMinusSrcAlpha) return OpKind::Over;
+    if (src == BlendFactor::One && blend.dst == BlendFactor::One) return OpKind::Add;
+    if (src == BlendFactor::Zero && blend.dst == BlendFactor::OneMinusSrcAlpha) return OpKind::Erase;
+    if (src == BlendFactor::One && blend.dst == BlendFactor::Zero) return OpKind::Copy;
+    return OpKind::Generic;
+}
+
+BlendFactor sourceFactor(const BlendFunc& blend) {
+    return blend.src == BlendFactor::SrcAlpha ? BlendFactor::One : blend.src;
+}
+
+// A source colour with zero alpha changes nothing under these ops.
+bool transparentIsNoop(OpKind k) { return k == OpKind::Over || k == OpKind::Add || k == OpKind::Erase; }
+
+// Calls fn(op) with the op for this blend bound to a row.
+template <class Fn>
+void withOp(OpKind kind, const BlendFunc& blend, u8* pixels, u8* stencil, unsigned threshold, Fn&& fn) {
+    if (stencil) return fn(OpStencil{stencil, threshold});
+    switch (kind) {
+    case OpKind::Over: return fn(OpOver{pixels});
+    case OpKind::Add: return fn(OpAdd{pixels});
+    case OpKind::Erase: return fn(OpErase{pixels});
+    case OpKind::Copy: return fn(OpCopy{pixels});
+    case OpKind::Generic: return fn(OpGeneric{pixels, sourceFactor(blend), blend.dst});
+    }
+}
+
+// Texture coordinates in 32.32 fixed point.
+constexpr std::int64_t FIXED_ONE = std::int64_t(1) << 32;
+
+struct TexSource {
+    const u8* pixels;
+    int stride;  // pixels per row
+    int minX, minY, maxX, maxY;  // inclusive clamp region
+};
+
+inline int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+inline void fetchNearest(const TexSource& t, std::int64_t u, std::int64_t v, unsigned out[4]) {
+    int x = clampi(int(u >> 32), t.minX, t.maxX);
+    int y = clampi(int(v >> 32), t.minY, t.maxY);
+    const u8* p = t.pixels + (std::size_t(y) * std::size_t(t.stride) + std::size_t(x)) * 4;
+    out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
+}
+
+inline void fetchBilinear(const TexSource& t, std::int64_t u, std::int64_t v, unsigned out[4]) {
+    u -= FIXED_ONE / 2;
+    v -= FIXED_ONE / 2;
+    int x0 = int(u >> 32), y0 = int(v >> 32);
+    unsigned fx = unsigned((u >> 24) & 255), fy = unsigned((v >> 24) & 255);
+    int x1 = clampi(x0 + 1, t.minX, t.maxX), y1 = clampi(y0 + 1, t.minY, t.maxY);
+    x0 = clampi(x0, t.minX, t.maxX);
+    y0 = clampi(y0, t.minY, t.maxY);
+    const u8* r0 = t.pixels + std::size_t(y0) * std::size_t(t.stride) * 4;
+    const u8* r1 = t.pixels + std::size_t(y1) * std::size_t(t.stride) * 4;
+    const u8* p00 = r0 + x0 * 4;
+    const u8* p10 = r0 + x1 * 4;
+    const u8* p01 = r1 + x0 * 4;
+    const u8* p11 = r1 + x1 * 4;
+    unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    for (int c = 0; c < 4; ++c) out[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16;
+}
+
+template <bool Bilinear, bool Modulate, class Op>
+void textureSpan(const Op& op, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
+                 std::int64_t dv, const TexSource& src, const unsigned mod[4]) {
+    unsigned c[4];
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+        if (test && !test[x]) continue;
+        if (Bilinear) {
+            fetchBilinear(src, u, v, c);
+        } else {
+            fetchNearest(src, u, v, c);
+        }
+        if (Modulate) {
+            c[0] = (c[0] * mod[0] + 128) >> 8;
+            c[1] = (c[1] * mod[1] + 128) >> 8;
+            c[2] = (c[2] * mod[2] + 128) >> 8;
+            c[3] = (c[3] * mod[3] + 128) >> 8;
+        }
+        op(x, c[0], c[1], c[2], c[3]);
+    }
+}
+
+template <class Op>
+void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* test, int x0, int x1, std::int64_t u,
+                         std::int64_t v, std::int64_t du, std::int64_t dv, const TexSource& src,
+                         const unsigned mod[4]) {
+    if (bilinear) {
+        if (modulate) {
+            textureSpan<true, true>(op, test, x0, x1, u, v, du, dv, src, mod);
+        } else {
+            textureSpan<true, false>(op, test, x0, x1, u, v, du, dv, src, mod);
+        }
+    } else if (modulate) {
+        textureSpan<false, true>(op, test, x0, x1, u, v, du, dv, src, mod);
+    } else {
+        textureSpan<false, false>(op, test, x0, x1, u, v, du, dv, src, mod);
+    }
+}
+
+// Narrows [lo, hi] to the x where f0 + k * x lies in [0, 1].
+inline void narrowUnit(double f0, double k, double& lo, double& hi) {
+    if (std::fabs(k) < 1e-12) {
+        if (f0 < -1e-9 || f0 > 1.0 + 1e-9) hi = lo - 1.0;
+        return;
+    }
+    double a = -f0 / k, b = (1.0 - f0) / k;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+// Pixel columns whose centres lie in [lo, hi).
+inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, int& i1) {
+    const double big = 1e9;
+    lo = std::max(-big, std::min(big, lo));
+    hi = std::max(-big, std::min(big, hi));
+    i0 = std::max(clipX0, int(std::ceil(lo - 0.5)));
+    i1 = std::min(clipX1, int(std::ceil(hi - 0.5)));
+}
+
+inline std::int64_t toFixed(double v) { return std::int64_t(std::llround(v * double(FIXED_ONE))); }
+
+inline bool near(double a, double b) { return std::fabs(a - b) < 1e-7; }
+
+// Crossings of a polygon's edges with the horizontal line y, appended to xs.
+void rowCrossings(const Vec2* p, std::size_t n, double y, std::vector<double>& xs) {
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        double y0 = p[j].y, y1 = p[i].y;
+        if ((y0 <= y && y1 > y) || (y1 <= y && y0 > y)) {
+            xs.push_back(p[j].x + (y - y0) * (double(p[i].x) - p[j].x) / (y1 - y0));
+        }
+    }
+}
+
+// The x range (in device pixels) of an ellipse row: node-space circle under `inverse`
+// (device to node). False when the row misses it.
+bool ellipseRow(const AffineTransform& inverse, const Vec2& c, double r, double yc, double& lo, double& hi) {
+    double px = double(inverse.c) * yc + inverse.tx - c.x;
+    double py = double(inverse.d) * yc + inverse.ty - c.y;
+    double dx = inverse.a, dy = inverse.b;
+    double A = dx * dx + dy * dy;
+    double B = px * dx + py * dy;
+    double C = px * px + py * py - r * r;
+    if (A <= 0.0) return false;
+    double disc = B * B - A * C;
+    if (disc < 0.0) return false;
+    double s = std::sqrt(disc);
+    lo = (-B - s) / A;
+    hi = (-B + s) / A;
+    return true;
+}
+
+}  // namespace
+
+void Canvas::fillSpan(int row, int x0, int x1, const Color4B& color, const BlendFunc& blend) {
+    if (x0 >= x1) return;
+    RowTarget t = rowTarget(row);
+    unsigned a = color.a;
+    unsigned r = mul255(color.r, a), g = mul255(color.g, a), b = mul255(color.b, a);
+    OpKind kind = opKind(blend);
+    if (t.stencil) noteStencilSpan(row, x0, x1);
+    if (!t.stencil && !t.test && kind == OpKind::Over && a == 255) {
+        u8 px[4] = {u8(r), u8(g), u8(b), 255};
+        std::uint32_t v;
+        std::memcpy(&v, px, 4);
+        std::uint32_t* d = reinterpret_cast<std::uint32_t*>(t.pixels) + x0;
+        std::fill(d, d + (x1 - x0), v);
+        return;
+    }
+    withOp(kind, blend, t.pixels, t.stencil, unsigned(t.threshold), [&](const auto& op) {
+        for (int x = x0; x < x1; ++x) {
+            if (t.test && !t.test[x]) continue;
+            op(x, r, g, b, a);
+        }
+    });
+}
+
+void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rotated, const Rect& dest,
+                         const AffineTransform& transform, const Color4B& color, const BlendFunc& blend, bool flipX,
+                         bool flipY) {
+    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+    if (dest.size.width == 0.f || dest.size.height == 0.f) return;
+    OpKind kind = opKind(blend);
+    bool stencil = writingStencil();
+    if (!stencil && color.a == 0 && transparentIsNoop(kind)) return;
+    ++m_drawCalls;
+    PixelRect clip = clipRect();
+    if (clip.empty()) return;
+
+    // The stored region of the source, clamped to the texture.
+    double sw = source.size.width, sh = source.size.height;
+    double storedW = rotated ? sh : sw, storedH = rotated ? sw : sh;
+    TexSource src;
+    src.pixels = texture->getPremultipliedData();
+    src.stride = texture->getPixelsWide();
+    src.minX = std::max(0, int(std::floor(source.origin.x + 1e-6)));
+    src.minY = std::max(0, int(std::floor(source.origin.y + 1e-6)));
+    src.maxX = std::min(texture->getPixelsWide(), int(std::ceil(source.origin.x + storedW - 1e-6))) - 1;
+    src.maxY = std::min(texture->getPixelsHigh(), int(std::ceil(source.origin.y + storedH - 1e-6))) - 1;
+    if (src.maxX < src.minX || src.maxY < src.minY) return;
+
+    AffineTransform dev = toDevice(transform);
+    Vec2 p00 = dev.apply(Vec2(dest.getMinX(), dest.getMinY()));
+    Vec2 p10 = dev.apply(Vec2(dest.getMaxX(), dest.getMinY()));
+    Vec2 p01 = dev.apply(Vec2(dest.getMinX(), dest.getMaxY()));
+    Vec2 p11 = dev.apply(Vec2(dest.getMaxX(), dest.getMaxY()));
+    double e1x = double(p10.x) - p00.x, e1y = double(p10.y) - p00.y;
+    double e2x = double(p01.x) - p00.x, e2y = double(p01.y) - p00.y;
+    double det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-12) return;
+    // (s, t) in [0, 1]^2 across the dest rect, as functions of the device point.
+    double dsdx = e2y / det, dsdy = -e2x / det;
+    double dtdx = -e1y / det, dtdy = e1x / det;
+    auto sAt = [&](double x, double y) { return ((x - p00.x) * e2y - (y - p00.y) * e2x) / det; };
+    auto tAt = [&](double x, double y) { return (e1x * (y - p00.y) - e1y * (x - p00.x)) / det; };
+    // Texture coordinates: u = u0 + us * s + ut * t, v likewise (flips mirror s or t).
+    double fs0 = flipX ? 1.0 : 0.0, fsk = flipX ? -1.0 : 1.0;
+    double ft0 = flipY ? 1.0 : 0.0, ftk = flipY ? -1.0 : 1.0;
+    double u0, us, ut, v0, vs, vt;
+    if (!rotated) {
+        u0 = source.origin.x + fs0 * sw, us = fsk * sw, ut = 0.0;
+        v0 = source.origin.y + (1.0 - ft0) * sh, vs = 0.0, vt = -ftk * sh;
+    } else {
+        u0 = source.origin.x + ft0 * sh, us = 0.0, ut = ftk * sh;
+        v0 = source.origin.y + fs0 * sw, vs = fsk * sw, vt = 0.0;
+    }
+    double dudx = us * dsdx + ut * dtdx, dvdx = vs * dsdx + vt * dtdx;
+    double dudy = us * dsdy + ut * dtdy, dvdy = vs * dsdy + vt * dtdy;
+
+    float minX = std::min(std::min(p00.x, p10.x), std::min(p01.x, p11.x));
+    float maxX = std::max(std::max(p00.x, p10.x), std::max(p01.x, p11.x));
+    float minY = std::min(std::min(p00.y, p10.y), std::min(p01.y, p11.y));
+    float maxY = std::max(std::max(p00.y, p10.y), std::max(p01.y, p11.y));
+    int rowA = std::max(clip.y0, int(std::floor(minY)));
+    int rowB = std::min(clip.y1, int(std::ceil(maxY)));
+    int colA = std::max(clip.x0, int(std::floor(minX)));
+    int colB = std::min(clip.x1, int(std::ceil(maxX)));
+    if (rowA >= rowB || colA >= colB) return;
+
+    // A unit-scale, pixel-aligned copy samples texel centres exactly: bilinear equals nearest.
+    bool bilinear = !texture->isNearest();
+    bool axisCopy = near(std::fabs(dudx), 1.0) && near(std::fabs(dvdy), 1.0) && near(dvdx, 0.0) && near(dudy, 0.0);
+    bool turnedCopy = near(std::fabs(dvdx), 1.0) && near(std::fabs(dudy), 1.0) && near(dudx, 0.0) && near(dvdy, 0.0);
+    if (bilinear && (axisCopy || turnedCopy)) {
+        double uc = u0 + us * sAt(colA + 0.5, rowA + 0.5) + ut * tAt(colA + 0.5, rowA + 0.5);
+        double vc = v0 + vs * sAt(colA + 0.5, rowA + 0.5) + vt * tAt(colA + 0.5, rowA + 0.5);
+        double fu = uc - 0.5 - std::floor(uc - 0.5), fv = vc - 0.5 - std::floor(vc - 0.5);
+        if ((fu < 1e-6 || fu > 1 - 1e-6) && (fv < 1e-6 || fv > 1 - 1e-6)) bilinear = false;
+    }
+
+    unsigned mod[4];
+    unsigned a = color.a;
+    mod[0] = (unsigned(color.r) * a * 256 + 32512) / 65025;
+    mod[1] = (unsigned(color.g) * a * 256 + 32512) / 65025;
+    mod[2] = (unsigned(color.b) * a * 256 + 32512) / 65025;
+    mod[3] = (a * 256 + 127) / 255;
+    bool modulate = !(mod[0] == 256 && mod[1] == 256 && mod[2] == 256 && mod[3] == 256);
+    std::int64_t du = toFixed(dudx), dv = toFixed(dvdx);
+    // Nearest sampling of a texel centre must not round down across a texel edge.
+    double bias = bilinear ? 0.0 : 1e-7;
+
+    for (int row = rowA; row < rowB; ++row) {
+        double yc = row + 0.5;
+        double lo = colA, hi = colB;
+        narrowUnit(sAt(0.0, yc), dsdx, lo, hi);
+        narrowUnit(tAt(0.0, yc), dtdx, lo, hi);
+        if (hi <= lo) continue;
+        int i0, i1;
+        spanColumns(lo, hi, colA, colB, i0, i1);
+        if (i0 >= i1) continue;
+        double xc = i0 + 0.5;
+        double s = sAt(xc, yc), t = tAt(xc, yc);
+        std::int64_t u = toFixed(u0 + us * s + ut * t + bias);
+        std::int64_t v = toFixed(v0 + vs * s + vt * t + bias);
+        RowTarget target = rowTarget(row);
+        if (target.stencil) {
+            noteStencilSpan(row, i0, i1);
+            if (target.threshold >= 255) {
+                for (int x = i0; x < i1; ++x) {
+                    if (!target.test || target.test[x]) target.stencil[x] = 1;
+                }
+                continue;
+            }
+        }
+        withOp(kind, blend, target.pixels, target.stencil, unsigned(target.threshold), [&](const auto& op) {
+            textureSpanDispatch(bilinear, modulate, op, target.test, i0, i1, u, v, du, dv, src, mod);
+        });
+    }
+}
+
+void Canvas::fillConvexDevice(const Vec2* p, std::size_t n, const Color4B& color, const BlendFunc& blend) {
+    if (n < 3) return;
+    PixelRect clip = clipRect();
+    if (clip.empty()) return;
+    float minY = p[0].y, maxY = p[0].y;
+    for (std::size_t i = 1; i < n; ++i) minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+    int rowA = std::max(clip.y0, int(std::floor(minY)));
+    int rowB = std::min(clip.y1, int(std::ceil(maxY)));
+    std::vector<double> xs;
+    for (int row = rowA; row < rowB; ++row) {
+        xs.clear();
+        rowCrossings(p, n, row + 0.5, xs);
+        if (xs.size() < 2) continue;
+        auto mm = std::minmax_element(xs.begin(), xs.end());
+        int i0, i1;
+        spanColumns(*mm.first, *mm.second, clip.x0, clip.x1, i0, i1);
+        fillSpan(row, i0, i1, color, blend);
+    }
+}
+
+void Canvas::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
+                           const BlendFunc& blend) {
+    if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
+    ++m_drawCalls;
+    AffineTransform dev = toDevice(transform);
+    Vec2 p[4] = {dev.apply(Vec2(rect.getMinX(), rect.getMinY())), dev.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+                 dev.apply(Vec2(rect.getMaxX(), rect.getMaxY())), dev.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    fillConvexDevice(p, 4, color, blend);
+}
+
+void Canvas::drawSolidPolygon(const Vec2* points, std::size_t count, const AffineTransform& transform,
+                              const Color4B& color, const BlendFunc& blend) {
+    if (!points || count < 3) return;
+    if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
+    ++m_drawCalls;
+    PixelRect clip = clipRect();
+    if (clip.empty()) return;
+    AffineTransform dev = toDevice(transform);
+    std::vector<Vec2> p(count);
+    float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
+    for (std::size_t i = 0; i < count; ++i) {
+        p[i] = dev.apply(points[i]);
+        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
+        minY = std::min(minY, p[i].y);
+        maxY = std::max(maxY, p[i].y);
+    }
+    int rowA = std::max(clip.y0, int(std::floor(minY)));
+    int rowB = std::min(clip.y1, int(std::ceil(maxY)));
+    std::vector<double> xs;
+    for (int row = rowA; row < rowB; ++row) {
+        xs.clear();
+        rowCrossings(p.data(), count, row + 0.5, xs);
+        std::sort(xs.begin(), xs.end());
+        for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+            int i0, i1;
+            spanColumns(xs[k], xs[k + 1], clip.x0, clip.x1, i0, i1);
+            fillSpan(row, i0, i1, color, blend);
+        }
+    }
+}
+
+void Canvas::drawDot(const Vec2& center, float radius, const AffineTransform& transform, const Color4B& color,
+                     const BlendFunc& blend) {
+    drawSegment(center, center, radius, transform, color, blend);
+}
+
+void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const AffineTransform& transform,
+                         const Color4B& color, const BlendFunc& blend) {
+    if (!(radius > 0.f) || !std::isfinite(radius)) return;
+    if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
+    ++m_drawCalls;
+    PixelRect clip = clipRect();
+    if (clip.empty()) return;
+    AffineTransform dev = toDevice(transform);
+    float det = dev.a * dev.d - dev.b * dev.c;
+    if (std::fabs(det) < 1e-12f) return;
+    AffineTransform inverse = dev.inverse();
+    Rect box(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius,
+             std::fabs(to.x - from.x) + 2 * radius, std::fabs(to.y - from.y) + 2 * radius);
+    Rect devBox = dev.apply(box);
+    int rowA = std::max(clip.y0, int(std::floor(devBox.getMinY())));
+    int rowB = std::min(clip.y1, int(std::ceil(devBox.getMaxY())));
+    // The body of the capsule (a parallelogram in device space), when the ends differ.
+    Vec2 dir = to - from;
+    bool hasBody = dir.length() > 0.f;
+    Vec2 body[4];
+    if (hasBody) {
+        Vec2 n = Vec2(-dir.y, dir.x).normalized() * radius;
+        body[0] = dev.apply(from + n), body[1] = dev.apply(to + n);
+        body[2] = dev.apply(to - n), body[3] = dev.apply(from - n);
+    }
+    std::vector<double> xs;
+    for (int row = rowA; row < rowB; ++row) {
+        double yc = row + 0.5;
+        double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
+        double a, b;
+        if (ellipseRow(inverse, from, radius, yc, a, b)) lo = std::min(lo, a), hi = std::max(hi, b);
+        if (hasBody) {
+            if (ellipseRow(inverse, to, radius, yc, a, b)) lo = std::min(lo, a), hi = std::max(hi, b);
+            xs.clear();
+            rowCrossings(body, 4, yc, xs);
+            if (xs.size() >= 2) {
+                auto mm = std::minmax_element(xs.begin(), xs.end());
+                lo = std::min(lo, *mm.first), hi = std::max(hi, *mm.second);
+            }
+        }
+        if (hi < lo) continue;
+        int i0, i1;
+        spanColumns(lo, hi, clip.x0, clip.x1, i0, i1);
+        fillSpan(row, i0, i1, color, blend);
+    }
+}
+
+void Canvas::fillScreen(const Color4B& color, const BlendFunc& blend) {
+    if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
+    ++m_drawCalls;
+    PixelRect clip = clipRect();
+    for (int row = clip.y0; row < clip.y1; ++row) fillSpan(row, clip.x0, clip.x1, color, blend);
+}
+
+}  // namespace engine
