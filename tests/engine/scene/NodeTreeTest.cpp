@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/actions/ActionTransform.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -178,10 +179,12 @@ TEST_F(NodeTreeTest, CleanupIsRecursive) {
     int fires = 0;
     for (Node* n : {parent, child, grandchild}) n->schedule([&](float) { ++fires; }, 0.f, "f");
     grandchild->scheduleUpdate();
+    grandchild->runAction(engine::MoveBy::create(1.f, Vec2(60, 0)));
     step(kFrame);
     EXPECT_EQ(fires, 3);
     parent->cleanup();
     for (Node* n : {parent, child, grandchild}) EXPECT_FALSE(n->isScheduled("f"));
+    EXPECT_EQ(grandchild->getNumberOfRunningActions(), 0u);
     step(0.1);
     EXPECT_EQ(fires, 3);
 }
@@ -278,6 +281,17 @@ TEST_F(NodeTreeTest, PauseAndResumeCoverTheNodeOnly) {
     stepFrames(1);
     EXPECT_EQ(parentFires, 1);
     EXPECT_EQ(lateFires, 1);
+
+    // Node::pause stops its actions too; pausing only its timers does not.
+    parent->runAction(engine::MoveBy::create(1.f, Vec2(60, 0)));
+    parent->pause();
+    step(0.5);
+    EXPECT_FLOAT_EQ(parent->getPositionX(), 0.f);
+    parent->resume();
+    director()->getScheduler()->pauseTarget(parent);
+    step(0.5);
+    EXPECT_NEAR(parent->getPositionX(), 30.f, 0.01f);
+    EXPECT_EQ(parentFires, 1);
 }
 
 TEST_F(NodeTreeTest, TimersMadeOffStageStartOnEnter) {
