@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Values kept as Base64 text under a fixed key (StoredKeys.h). The flag selects the store:
+// false (every caller in the game) the engine's settings store, true DataHelper's string values.
+// A missing or empty stored value reads as the default.
+
+// Stores the Base64 of the "%d" text of value; true when stored.
+bool setIntEncoded(const std::string& key, int value, bool useDataHelper);
+// The decoded text, or the default written as "%d". Convert with engine::Value::parseInt.
+std::string getIntEncoded(const std::string& key, int defaultValue, bool useDataHelper);
+// An empty text stores nothing (the previous value stays) and gives false.
+bool setStringEncoded(const std::string& key, const std::string& text, bool useDataHelper);
+// The decoded text, or the default unchanged.
+std::string getStringEncoded(const std::string& key, const std::string& defaultValue, bool useDataHelper);
+
+// The engine's settings store.
+bool setIntEncoded(const std::string& key, int value);
+std::string getIntEncoded(const std::string& key, int defaultValue);

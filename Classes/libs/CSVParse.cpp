@@ -1,0 +1,112 @@
+#include "libs/CSVParse.h"
+
+#include <algorithm>
+
+#include "engine/storage/FileUtils.h"
+
+CSVParse* CSVParse::create(const std::string& file) {
+    auto* reader = new (std::nothrow) CSVParse(",");
+    if (reader && reader->loadFile(file)) {
+        reader->autorelease();
+        return reader;
+    }
+    delete reader;
+    return nullptr;
+}
+
+CSVParse::CSVParse(const std::string& separator) : m_separator(separator.empty() ? "," : separator) {}
+
+CSVParse::~CSVParse() {
+    for (auto& row : m_data) row.clear();
+    m_data.clear();
+}
+
+bool CSVParse::loadFile(const std::string& file) {
+    auto* fu = engine::FileUtils::getInstance();
+    std::vector<unsigned char> bytes = fu->getDataFromFile(fu->fullPathForFilename(file));
+    if (bytes.empty()) return false;
+
+    loadData(std::string(bytes.begin(), bytes.end()));
+    return true;
+}
+
+void CSVParse::loadData(const std::string& content) {
+    std::size_t start = 0;
+    while (start <= content.size()) {
+        std::size_t cr = content.find('\r', start);
+        if (cr == std::string::npos && start == content.size()) break;  // nothing after the last one
+        std::size_t end = cr == std::string::npos ? content.size() : cr;
+        std::string piece = content.substr(start, end - start);
+        start = end + 1;
+
+        std::size_t lf = piece.rfind('\n');
+        if (lf != std::string::npos) piece.erase(lf, 1);
+        if (piece.empty()) continue;
+
+        std::vector<std::string> fields;
+        split(fields, piece);
+        m_cols = std::max(m_cols, static_cast<int>(fields.size()));
+        m_data.push_back(std::move(fields));
+    }
+}
+
+void CSVParse::split(std::vector<std::string>& fields, const std::string& line) {
+    const int length = static_cast<int>(line.size());
+    if (length == 0) return;
+    int i = 0;
+    int end;
+    do {
+        std::string field;
+        if (i < length && line[static_cast<std::size_t>(i)] == '"') {
+            end = advquoted(line, field, i + 1);
+        } else {
+            end = advplain(line, field, i);
+        }
+        fields.push_back(std::move(field));
+        i = end + 1;
+    } while (end < length);
+}
+
+int CSVParse::advquoted(const std::string& line, std::string& field, int start) {
+    std::size_t from = static_cast<std::size_t>(start);
+    std::size_t close = line.find('"', from);
+    if (close == std::string::npos) {
+        field = from < line.size() ? line.substr(from) : std::string();
+        return static_cast<int>(line.size());
+    }
+    field = line.substr(from, close - from);
+    return static_cast<int>(close) + 1;
+}
+
+int CSVParse::advplain(const std::string& line, std::string& field, int start) {
+    std::size_t from = static_cast<std::size_t>(start);
+    if (from >= line.size()) {
+        field.clear();
+        return static_cast<int>(line.size());
+    }
+    std::size_t sep = line.find(m_separator, from);
+    if (sep == std::string::npos) sep = line.size();
+    field = line.substr(from, sep - from);
+    return static_cast<int>(sep);
+}
+
+const char* CSVParse::getData(unsigned int row, unsigned int col) const {
+    if (row >= m_data.size() || col >= m_data[row].size()) return "";
+    return m_data[row][col].c_str();
+}
+
+int CSVParse::findColsData(unsigned int row, const std::string& name) const {
+    if (row >= m_data.size()) return -1;
+    const auto& header = m_data[0];
+    std::size_t cols = std::min(header.size(), m_data[row].size());
+    for (std::size_t c = 0; c < cols; ++c) {
+        if (header[c] == name) return static_cast<int>(c);
+    }
+    return -1;
+}
+
+const char* CSVParse::getDatas(unsigned int row, const std::string& name) const {
+    int col = findColsData(row, name);
+    if (col < 0) return "";
+    return getData(row, static_cast<unsigned int>(col));
+}

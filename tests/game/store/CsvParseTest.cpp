@@ -1,0 +1,101 @@
+#include "libs/CSVParse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/storage/FileUtils.h"
+#include "tests/engine/storage/TempDir.h"
+
+namespace {
+
+std::vector<std::vector<std::string>> rowsOf(const CSVParse& csv) {
+    std::vector<std::vector<std::string>> rows(csv.getRows());
+    for (unsigned r = 0; r < csv.getRows(); ++r)
+        for (int c = 0; c < csv.getCols(); ++c) rows[r].push_back(csv.getData(r, static_cast<unsigned>(c)));
+    return rows;
+}
+
+std::vector<std::string> fieldsOf(const std::string& line) {
+    CSVParse csv;
+    std::vector<std::string> fields;
+    csv.split(fields, line);
+    return fields;
+}
+
+}  // namespace
+
+TEST(CsvParseTest, CarriageReturnLineFeedTableReadsByColumnName) {
+    clinic_test::TempDir dir;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("name,page\r\nscalpel,1\r\n", dir.path() + "t.csv"));
+    CSVParse* csv = CSVParse::create(dir.path() + "t.csv");
+    ASSERT_NE(csv, nullptr);
+    EXPECT_TRUE(engine::AutoreleasePool::getInstance()->contains(csv));
+    EXPECT_EQ(csv->getRows(), 2u);
+    EXPECT_EQ(csv->getCols(), 2);
+    EXPECT_STREQ(csv->getDatas(1, "page"), "1");
+    EXPECT_STREQ(csv->getDatas(1, "name"), "scalpel");
+    EXPECT_STREQ(csv->getDatas(1, "Page"), "");  // case-sensitive
+    EXPECT_EQ(csv->findColsData(1, "page"), 1);
+    EXPECT_EQ(csv->findColsData(7, "page"), -1);
+    EXPECT_STREQ(csv->getData(0, 99), "");
+    EXPECT_STREQ(csv->getData(99, 0), "");
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(CsvParseTest, RowsEndAtCarriageReturnsOnly) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {"bare line feeds make one row", "name,page\nscalpel,1\n", {{"name", "page\nscalpel", "1"}}},
+        {"blank lines give no row", "a,b\r\n\r\n\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"last line without an end", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"carriage returns alone", "a\rb\r", {{"a"}, {"b"}}},
+        {"only the last line feed of a row goes", "\na\n\nb\r", {{"\na\nb"}}},
+        {"short rows leave empty cells", "a,b,c\r\nd\r\n", {{"a", "b", "c"}, {"d", "", ""}}},
+    };
+    for (const auto& c : cases) {
+        CSVParse csv;
+        csv.loadData(c.content);
+        EXPECT_EQ(rowsOf(csv), c.rows) << c.name;
+    }
+}
+
+TEST(CsvParseTest, FieldSplitting) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a", ""}},
+        {",", {"", ""}},
+        {" a , b ", {" a ", " b "}},
+        {"\"x,y\",z", {"x,y", "z"}},
+        {"\"a\"\"b\"", {"a", "b\""}},      // a doubled quote is no escape
+        {"\"q\"|rest", {"q", "rest"}},     // the byte after a closing quote is skipped
+        {"\"open,never closed", {"open,never closed"}},
+        {"a,\"", {"a", ""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fieldsOf(c.line), c.fields) << c.line;
+}
+
+TEST(CsvParseTest, OtherSeparatorsAndMissingFiles) {
+    CSVParse tabs("\t");
+    std::vector<std::string> fields;
+    tabs.split(fields, "a,b\tc");
+    EXPECT_EQ(fields, (std::vector<std::string>{"a,b", "c"}));
+
+    EXPECT_EQ(CSVParse::create("Levels/no_such_table.csv"), nullptr);
+    EXPECT_EQ(CSVParse::create(""), nullptr);
+    CSVParse csv;
+    EXPECT_FALSE(csv.loadFile("/no/such/file.csv"));
+    EXPECT_EQ(csv.getRows(), 0u);
+    EXPECT_STREQ(csv.getDatas(0, "name"), "");
+}
