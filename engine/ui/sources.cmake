@@ -1,3 +1,14 @@
 list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LayoutFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Widget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WidgetPicture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CheckBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScrollView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextBMFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Helper.cpp
 )
