@@ -1,6 +1,7 @@
 # list(APPEND ...) not used; each target is added with clinic_add_fuzzer(name file.cpp)
 clinic_add_fuzzer(fuzz_layout fuzz_layout.cpp)
 clinic_add_fuzzer(fuzz_tmx fuzz_tmx.cpp)
+clinic_add_fuzzer(fuzz_skeleton fuzz_skeleton.cpp)
 clinic_add_fuzzer(fuzz_csv fuzz_csv.cpp)
 clinic_add_fuzzer(fuzz_base64 fuzz_base64.cpp)
 clinic_add_fuzzer(fuzz_qzxml fuzz_qzxml.cpp)
