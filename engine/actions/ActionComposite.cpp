@@ -266,10 +266,10 @@ void RepeatForever::step(float dt) {
     // A round shorter than a frame may end several times in one step; a zero-length round runs
     // once per step.
     for (int rounds = 0; inner->isDone() && rounds < 10000; ++rounds) {
-        const float over = inner->getElapsed() - inner->getDuration();
+        const double over = inner->getElapsedTime() - inner->getDuration();
         inner->startWithTarget(target);
         if (inner->getDuration() <= 0.f) break;
-        inner->step(over > 0.f ? over : 0.f);
+        inner->step(static_cast<float>(over));
     }
 }
 

@@ -31,10 +31,12 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     if (m_done) return;
-    m_elapsed += std::max(0.f, dt);
+    // A repeating parent may hand over a slightly negative remainder from the previous round;
+    // it is kept so that rounds do not drift, but progress never goes below 0.
+    m_elapsed += dt;
     float t = 1.f;
     if (m_duration > 0.f && m_elapsed + kEndTolerance < m_duration) {
-        t = static_cast<float>(m_elapsed / m_duration);
+        t = static_cast<float>(std::max(0.0, m_elapsed) / m_duration);
     } else {
         m_done = true;
     }

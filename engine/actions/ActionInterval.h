@@ -13,6 +13,7 @@ class ActionInterval : public FiniteTimeAction {
 public:
     // Seconds since the action started.
     float getElapsed() const { return static_cast<float>(m_elapsed); }
+    double getElapsedTime() const { return m_elapsed; }
     bool isDone() const override { return m_done; }
     void startWithTarget(Node* target) override;
     void step(float dt) override;

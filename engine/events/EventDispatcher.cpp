@@ -118,7 +118,9 @@ struct EventDispatcher::Impl {
     static void dispatchToListeners(const ListenerList& list, Event& event) {
         for (const auto& l : list) {
             if (!l->isListening()) continue;
-            event.setCurrentTarget(l->m_node);
+            // The node stays alive until its handler returns, even if the handler removes it.
+            RefPtr<Node> node(l->m_node);
+            event.setCurrentTarget(node.get());
             // Copied: a handler may replace or drop itself.
             auto handler = l->m_onEvent;
             if (handler) handler(&event);
@@ -142,7 +144,8 @@ struct EventDispatcher::Impl {
                 case EventTouch::EventCode::CANCELLED: handler = tl->onTouchCancelled; break;
                 case EventTouch::EventCode::BEGAN: break;
             }
-            event.setCurrentTarget(l->m_node);
+            RefPtr<Node> node(l->m_node);
+            event.setCurrentTarget(node.get());
             if (handler) handler(touch, &event);
             if (event.isStopped()) break;
         }
@@ -162,7 +165,8 @@ struct EventDispatcher::Impl {
             auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
             auto began = tl->onTouchBegan;
             if (!began) continue;
-            event.setCurrentTarget(l->m_node);
+            RefPtr<Node> node(l->m_node);
+            event.setCurrentTarget(node.get());
             const bool claimed = began(t.get(), &event);
             // Dispatch may have been turned off, or the touch ended, meanwhile.
             if (!enabled || touch.get() != t.get()) return;

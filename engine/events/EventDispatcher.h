@@ -26,7 +26,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 // Order of a dispatch: fixed priorities below 0 (lowest first), then scene-graph priority, then
 // fixed priorities above 0 (lowest first); ties in registration order.
 // Every dispatch works on a retained snapshot: a listener added during a dispatch first hears
-// the next event, and a listener removed during a dispatch hears nothing more.
+// the next event, and a listener removed during a dispatch hears nothing more. A listener's node
+// is retained while its handler runs, so a handler may remove or destroy its own node.
 // Touch: one finger at a time; while a touch is down other fingers are ignored until it ends.
 class EventDispatcher : public Ref {
 public:
