@@ -4,3 +4,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DataHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EncodedValues.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GameApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HomeScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SplashScreen.cpp
+)

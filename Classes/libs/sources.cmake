@@ -5,3 +5,11 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileUtility.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZUtility.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AdapterScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VisibleRect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeypadDispatchCenter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CFLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZWidgetLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BaseGameLayer.cpp
+)
