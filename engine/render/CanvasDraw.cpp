@@ -225,13 +225,14 @@ inline void narrowUnit(double f0, double k, double& lo, double& hi) {
     hi = std::min(hi, b);
 }
 
-// Pixel columns whose centres lie in [lo, hi).
-inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, int& i1) {
+// Pixel columns whose centres lie in [lo, hi), or in [lo, hi] when `closed` (round shapes stay
+// symmetric; polygons sharing an edge do not both cover it).
+inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, int& i1, bool closed = false) {
     const double big = 1e9;
     lo = std::max(-big, std::min(big, lo));
     hi = std::max(-big, std::min(big, hi));
     i0 = std::max(clipX0, int(std::ceil(lo - 0.5)));
-    i1 = std::min(clipX1, int(std::ceil(hi - 0.5)));
+    i1 = std::min(clipX1, closed ? int(std::floor(hi - 0.5)) + 1 : int(std::ceil(hi - 0.5)));
 }
 
 inline std::int64_t toFixed(double v) { return std::int64_t(std::llround(v * double(FIXED_ONE))); }
@@ -485,7 +486,7 @@ void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const A
              std::fabs(to.x - from.x) + 2 * radius, std::fabs(to.y - from.y) + 2 * radius);
     Rect devBox = dev.apply(box);
     int rowA = std::max(clip.y0, int(std::floor(devBox.getMinY())));
-    int rowB = std::min(clip.y1, int(std::ceil(devBox.getMaxY())));
+    int rowB = std::min(clip.y1, int(std::ceil(devBox.getMaxY())) + 1);
     // The body of the capsule (a parallelogram in device space), when the ends differ.
     Vec2 dir = to - from;
     bool hasBody = dir.length() > 0.f;
@@ -512,7 +513,7 @@ void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const A
         }
         if (hi < lo) continue;
         int i0, i1;
-        spanColumns(lo, hi, clip.x0, clip.x1, i0, i1);
+        spanColumns(lo, hi, clip.x0, clip.x1, i0, i1, true);
         fillSpan(row, i0, i1, color, blend);
     }
 }

@@ -67,7 +67,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         log("SpriteFrameCache: texture \"%s\" of sheet \"%s\" not found", texturePath.c_str(), plist.c_str());
         return;
     }
-    addFrames(xml, texture, full);
+    addFrames(data, texture, full);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
@@ -90,7 +90,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
         log("SpriteFrameCache: sheet \"%s\" not found", plist.c_str());
         return;
     }
-    addFrames(xml, texture, full);
+    addFrames(xml, texture, full, plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& xml, Texture2D* texture,
@@ -99,16 +99,21 @@ void SpriteFrameCache::addSpriteFramesWithFileContent(const std::string& xml, Te
         log("SpriteFrameCache: no texture for sheet \"%s\"", name.c_str());
         return;
     }
-    addFrames(xml, texture, name);
+    addFrames(xml, texture, name, name);
 }
 
-void SpriteFrameCache::addFrames(const std::string& xml, Texture2D* texture, const std::string& sheetKey) {
+void SpriteFrameCache::addFrames(const std::string& xml, Texture2D* texture, const std::string& sheetKey,
+                                 const std::string& sheetName) {
     SheetData data;
     std::string error;
     if (!readSpriteSheet(xml, data, error)) {
-        log("SpriteFrameCache: sheet \"%s\" is damaged: %s", sheetKey.c_str(), error.c_str());
+        log("SpriteFrameCache: sheet \"%s\" is damaged: %s", sheetName.c_str(), error.c_str());
         return;
     }
+    addFrames(data, texture, sheetKey);
+}
+
+void SpriteFrameCache::addFrames(const SheetData& data, Texture2D* texture, const std::string& sheetKey) {
     std::vector<std::string>& names = m_sheetFrames[sheetKey];
     for (const SheetFrame& f : data.frames) {
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, f.rect, f.rotated, f.offset, f.sourceSize);

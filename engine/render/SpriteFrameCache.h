@@ -11,6 +11,7 @@ namespace engine {
 
 class SpriteFrame;
 class Texture2D;
+struct SheetData;
 
 // Sprite frames by name. A sheet added later replaces cached frames of the same name.
 class SpriteFrameCache {
@@ -49,7 +50,10 @@ public:
 private:
     SpriteFrameCache() = default;
     std::string resolve(const std::string& path) const;
-    void addFrames(const std::string& xml, Texture2D* texture, const std::string& sheetKey);
+    // Parses and adds; logs under `sheetName` when the text is not a sheet.
+    void addFrames(const std::string& xml, Texture2D* texture, const std::string& sheetKey,
+                   const std::string& sheetName);
+    void addFrames(const SheetData& data, Texture2D* texture, const std::string& sheetKey);
 
     std::map<std::string, SpriteFrame*> m_frames;                 // retained
     std::map<std::string, std::string> m_frameSheet;              // frame name → sheet key
