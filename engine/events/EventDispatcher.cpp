@@ -69,10 +69,23 @@ struct EventDispatcher::Impl {
         detach(gone);
     }
 
-    static void collectTargets(Node* node, bool recursive, std::vector<Node*>& out) {
-        out.push_back(node);
+    static void collectTargets(Node* node, bool recursive, std::unordered_set<const Node*>& out) {
+        out.insert(node);
         if (!recursive) return;
         for (Node* child : node->getChildren()) collectTargets(child, true, out);
+    }
+
+    void setPaused(Node* target, bool recursive, bool paused) {
+        if (!target) return;
+        std::unordered_set<const Node*> targets;
+        collectTargets(target, recursive, targets);
+        for (const Node* n : targets) {
+            if (paused) pausedTargets.insert(n);
+            else pausedTargets.erase(n);
+        }
+        for (auto& l : listeners) {
+            if (l->m_node && targets.count(l->m_node)) l->m_paused = paused;
+        }
     }
 
     // Scene-graph listeners in reverse draw order: the node's z >= 0 children (last first),
@@ -255,37 +268,24 @@ bool EventDispatcher::hasEventListener(const EventListener::ListenerID& listener
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    std::vector<Node*> targets;
-    Impl::collectTargets(target, recursive, targets);
-    for (Node* n : targets) m_impl->pausedTargets.insert(n);
-    for (auto& l : m_impl->listeners) {
-        if (l->m_node && std::find(targets.begin(), targets.end(), l->m_node) != targets.end()) l->m_paused = true;
-    }
+    m_impl->setPaused(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    std::vector<Node*> targets;
-    Impl::collectTargets(target, recursive, targets);
-    for (Node* n : targets) m_impl->pausedTargets.erase(n);
-    for (auto& l : m_impl->listeners) {
-        if (l->m_node && std::find(targets.begin(), targets.end(), l->m_node) != targets.end()) l->m_paused = false;
-    }
+    m_impl->setPaused(target, recursive, false);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
     if (!target) return;
-    std::vector<Node*> targets;
+    std::unordered_set<const Node*> targets;
     Impl::collectTargets(target, recursive, targets);
     // An off-stage node is resumed when it enters, so its pause need not be remembered; this
     // also forgets a node that is being destroyed.
-    for (Node* n : targets) {
+    for (const Node* n : targets) {
         if (!n->isRunning()) m_impl->pausedTargets.erase(n);
     }
     m_impl->detachIf([&targets](const EventListener* l) {
-        return l->getAssociatedNode() &&
-               std::find(targets.begin(), targets.end(), l->getAssociatedNode()) != targets.end();
+        return l->getAssociatedNode() && targets.count(l->getAssociatedNode()) != 0;
     });
 }
 

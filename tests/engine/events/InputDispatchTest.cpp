@@ -98,7 +98,8 @@ TEST_F(InputDispatchTest, EverySampleReachesEveryListenerWithTheSameValues) {
         seen.push_back("first " + describe(a));
         // Changing its own copy or removing another listener leaves the others' sample alone.
         a->x = 99.0;
-        dispatcher()->removeEventListener(third);
+        if (third) dispatcher()->removeEventListener(third);
+        third = nullptr;
     });
     auto* second = EventListenerAcceleration::create([&](Acceleration* a, Event*) { seen.push_back("second " + describe(a)); });
     third = EventListenerAcceleration::create([&](Acceleration* a, Event*) { seen.push_back("third " + describe(a)); });

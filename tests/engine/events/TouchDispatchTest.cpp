@@ -248,7 +248,7 @@ TEST_F(TouchDispatchTest, AHandlerMayDestroyItsOwnNode) {
     Node* button = addNode(scene, "button");
     Node* below = addNode(scene, "below", -1);
     listenOn(below, true);
-    auto* l = listenOn(button, true);
+    RefPtr<EventListenerTouchOneByOne> l = listenOn(button, true);
     stepFrames(1);  // only the scene holds the nodes now
     std::string nameAfterRemoval;
     l->onTouchBegan = [&](Touch*, Event*) {
