@@ -104,11 +104,17 @@ TEST_F(LayoutReaderTest, MissingOrMalformedFilesGiveNull) {
 }
 
 TEST_F(LayoutReaderTest, AMissingPictureIsLoggedOnceAndTheLayoutStillLoads) {
-    ASSERT_NE(LayoutReader::widgetFromJsonFile(kLayouts + "sample.ExportJson"), nullptr);
-    ASSERT_NE(LayoutReader::widgetFromJsonFile(kLayouts + "sample.ExportJson"), nullptr);
+    const std::string text = R"({"root": {"kind": "Layout", "children": [
+        {"kind": "ImageView", "name": "a", "picture": "missing/only_here.png"},
+        {"kind": "Button", "name": "b", "picture": {"name": "missing/only_here.png", "resType": "local"}}]}})";
+    for (int i = 0; i < 2; ++i) {
+        Widget* root = LayoutReader::widgetFromJsonString(text, "t");
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(Helper::seekWidgetByName(root, "b"), nullptr);
+    }
     int lines = 0;
     for (const std::string& t : logTexts())
-        if (t.find("Widget: picture \"missing/box.png\"") != std::string::npos) ++lines;
+        if (t.find("Widget: picture \"missing/only_here.png\"") != std::string::npos) ++lines;
     EXPECT_EQ(lines, 1);
 }
 
