@@ -16,7 +16,9 @@ std::uint8_t lerpByte(std::uint8_t from, std::uint8_t to, float t) {
 }
 }  // namespace
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createWithInit<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    return createWithInit<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
     m_to = opacity;
@@ -32,21 +34,37 @@ void FadeTo::update(float t) {
     if (m_target) m_target->setOpacity(lerpByte(m_from, m_to, t));
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(m_duration, m_to); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(m_duration, m_to);
+}
 ActionInterval* FadeTo::reverse() const {
     log("FadeTo has no reverse");
     return nullptr;
 }
 
-FadeIn* FadeIn::create(float duration) { return createWithInit<FadeIn>(duration); }
-FadeIn* FadeIn::clone() const { return FadeIn::create(m_duration); }
-ActionInterval* FadeIn::reverse() const { return FadeOut::create(m_duration); }
+FadeIn* FadeIn::create(float duration) {
+    return createWithInit<FadeIn>(duration);
+}
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(m_duration);
+}
+ActionInterval* FadeIn::reverse() const {
+    return FadeOut::create(m_duration);
+}
 
-FadeOut* FadeOut::create(float duration) { return createWithInit<FadeOut>(duration); }
-FadeOut* FadeOut::clone() const { return FadeOut::create(m_duration); }
-ActionInterval* FadeOut::reverse() const { return FadeIn::create(m_duration); }
+FadeOut* FadeOut::create(float duration) {
+    return createWithInit<FadeOut>(duration);
+}
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(m_duration);
+}
+ActionInterval* FadeOut::reverse() const {
+    return FadeIn::create(m_duration);
+}
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createWithInit<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createWithInit<TintTo>(duration, color);
+}
 TintTo* TintTo::create(float duration, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return createWithInit<TintTo>(duration, Color3B(red, green, blue));
 }
@@ -63,11 +81,14 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (m_target) {
-        m_target->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t), lerpByte(m_from.b, m_to.b, t)));
+        m_target->setColor(Color3B(lerpByte(m_from.r, m_to.r, t), lerpByte(m_from.g, m_to.g, t),
+                                   lerpByte(m_from.b, m_to.b, t)));
     }
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(m_duration, m_to); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(m_duration, m_to);
+}
 TintTo* TintTo::reverse() const {
     log("TintTo has no reverse");
     return nullptr;

@@ -109,7 +109,9 @@ Sequence* Sequence::reverse() const {
 
 // --- Spawn ---
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createWithInit<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createWithInit<Spawn>(actions);
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create(std::vector<FiniteTimeAction*>{first, second});
@@ -180,7 +182,9 @@ Spawn* Spawn::reverse() const {
 
 // --- Repeat ---
 
-Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) { return createWithInit<Repeat>(action, times); }
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
+    return createWithInit<Repeat>(action, times);
+}
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
     if (!action) {
@@ -229,7 +233,9 @@ void Repeat::update(float t) {
     }
 }
 
-Repeat* Repeat::clone() const { return Repeat::create(m_inner->clone(), m_times); }
+Repeat* Repeat::clone() const {
+    return Repeat::create(m_inner->clone(), m_times);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = m_inner->reverse();
@@ -238,7 +244,9 @@ Repeat* Repeat::reverse() const {
 
 // --- RepeatForever ---
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createWithInit<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createWithInit<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {
@@ -275,7 +283,9 @@ void RepeatForever::step(float dt) {
 
 void RepeatForever::update(float) {}
 
-RepeatForever* RepeatForever::clone() const { return RepeatForever::create(m_inner->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return RepeatForever::create(m_inner->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = m_inner->reverse();
@@ -313,7 +323,9 @@ void TargetedAction::update(float t) {
     inner->update(t);
 }
 
-TargetedAction* TargetedAction::clone() const { return TargetedAction::create(m_forcedTarget.get(), m_inner->clone()); }
+TargetedAction* TargetedAction::clone() const {
+    return TargetedAction::create(m_forcedTarget.get(), m_inner->clone());
+}
 
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* r = m_inner->reverse();

@@ -44,12 +44,18 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
-DelayTime* DelayTime::create(float seconds) { return createWithInit<DelayTime>(seconds); }
+DelayTime* DelayTime::create(float seconds) {
+    return createWithInit<DelayTime>(seconds);
+}
 
 void DelayTime::update(float) {}
 
-DelayTime* DelayTime::clone() const { return DelayTime::create(m_duration); }
+DelayTime* DelayTime::clone() const {
+    return DelayTime::create(m_duration);
+}
 
-DelayTime* DelayTime::reverse() const { return DelayTime::create(m_duration); }
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(m_duration);
+}
 
 }  // namespace engine

@@ -98,7 +98,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeAllActions() {
     std::vector<std::shared_ptr<Element>> gone;
-    while (!m_impl->elements.empty()) gone.push_back(m_impl->detachElement(m_impl->elements.back()->target.get()));
+    while (!m_impl->elements.empty())
+        gone.push_back(m_impl->detachElement(m_impl->elements.back()->target.get()));
     m_impl->paused.clear();
 }
 
@@ -151,15 +152,21 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     return el ? el->actions.size() : 0;
 }
 
-std::size_t ActionManager::getNumberOfRunningActions() const { return m_impl->owner.size(); }
+std::size_t ActionManager::getNumberOfRunningActions() const {
+    return m_impl->owner.size();
+}
 
 void ActionManager::pauseTarget(Node* target) {
     if (target) m_impl->paused.insert(target);
 }
 
-void ActionManager::resumeTarget(Node* target) { m_impl->paused.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    m_impl->paused.erase(target);
+}
 
-bool ActionManager::isTargetPaused(const Node* target) const { return m_impl->paused.count(target) != 0; }
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return m_impl->paused.count(target) != 0;
+}
 
 void ActionManager::update(float dt) {
     // Snapshots: actions run during this update first step in the next one.

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-float lerp(float from, float to, float t) { return t == 1.f ? to : from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return t == 1.f ? to : from + (to - from) * t;
+}
 
 // Height of the arcs at progress t: `jumps` parabolas, each 0 at its ends and `height` at its middle.
 float jumpArc(float t, float height, int jumps) {
@@ -18,7 +20,9 @@ float jumpArc(float t, float height, int jumps) {
 }
 }  // namespace
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createWithInit<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return createWithInit<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     m_delta = delta;
@@ -39,10 +43,16 @@ void MoveBy::update(float t) {
     m_previousPosition = pos;
 }
 
-MoveBy* MoveBy::clone() const { return MoveBy::create(m_duration, m_delta); }
-MoveBy* MoveBy::reverse() const { return MoveBy::create(m_duration, -m_delta); }
+MoveBy* MoveBy::clone() const {
+    return MoveBy::create(m_duration, m_delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(m_duration, -m_delta);
+}
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return createWithInit<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return createWithInit<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, const Vec2& position) {
     m_end = position;
@@ -58,13 +68,17 @@ void MoveTo::update(float t) {
     if (m_target) m_target->setPosition(Vec2(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t)));
 }
 
-MoveTo* MoveTo::clone() const { return MoveTo::create(m_duration, m_end); }
+MoveTo* MoveTo::clone() const {
+    return MoveTo::create(m_duration, m_end);
+}
 MoveTo* MoveTo::reverse() const {
     log("MoveTo has no reverse");
     return nullptr;
 }
 
-RotateBy* RotateBy::create(float duration, float deltaAngle) { return createWithInit<RotateBy>(duration, deltaAngle); }
+RotateBy* RotateBy::create(float duration, float deltaAngle) {
+    return createWithInit<RotateBy>(duration, deltaAngle);
+}
 
 bool RotateBy::init(float duration, float deltaAngle) {
     m_delta = deltaAngle;
@@ -80,10 +94,16 @@ void RotateBy::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_delta * t);
 }
 
-RotateBy* RotateBy::clone() const { return RotateBy::create(m_duration, m_delta); }
-RotateBy* RotateBy::reverse() const { return RotateBy::create(m_duration, -m_delta); }
+RotateBy* RotateBy::clone() const {
+    return RotateBy::create(m_duration, m_delta);
+}
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(m_duration, -m_delta);
+}
 
-RotateTo* RotateTo::create(float duration, float angle) { return createWithInit<RotateTo>(duration, angle); }
+RotateTo* RotateTo::create(float duration, float angle) {
+    return createWithInit<RotateTo>(duration, angle);
+}
 
 bool RotateTo::init(float duration, float angle) {
     m_end = angle;
@@ -104,13 +124,17 @@ void RotateTo::update(float t) {
     if (m_target) m_target->setRotation(t == 1.f ? m_end : m_start + m_diff * t);
 }
 
-RotateTo* RotateTo::clone() const { return RotateTo::create(m_duration, m_end); }
+RotateTo* RotateTo::clone() const {
+    return RotateTo::create(m_duration, m_end);
+}
 RotateTo* RotateTo::reverse() const {
     log("RotateTo has no reverse");
     return nullptr;
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return createWithInit<ScaleTo>(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return createWithInit<ScaleTo>(duration, scale, scale);
+}
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createWithInit<ScaleTo>(duration, scaleX, scaleY);
 }
@@ -131,13 +155,17 @@ void ScaleTo::update(float t) {
     if (m_target) m_target->setScale(lerp(m_startX, m_endX, t), lerp(m_startY, m_endY, t));
 }
 
-ScaleTo* ScaleTo::clone() const { return ScaleTo::create(m_duration, m_endX, m_endY); }
+ScaleTo* ScaleTo::clone() const {
+    return ScaleTo::create(m_duration, m_endX, m_endY);
+}
 ScaleTo* ScaleTo::reverse() const {
     log("ScaleTo has no reverse");
     return nullptr;
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return createWithInit<ScaleBy>(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return createWithInit<ScaleBy>(duration, factor, factor);
+}
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return createWithInit<ScaleBy>(duration, factorX, factorY);
 }
@@ -160,7 +188,9 @@ void ScaleBy::update(float t) {
     }
 }
 
-ScaleBy* ScaleBy::clone() const { return ScaleBy::create(m_duration, m_factorX, m_factorY); }
+ScaleBy* ScaleBy::clone() const {
+    return ScaleBy::create(m_duration, m_factorX, m_factorY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (m_factorX == 0.f || m_factorY == 0.f) {
@@ -199,8 +229,12 @@ void JumpBy::update(float t) {
     m_previousPosition = pos;
 }
 
-JumpBy* JumpBy::clone() const { return JumpBy::create(m_duration, m_delta, m_height, m_jumps); }
-JumpBy* JumpBy::reverse() const { return JumpBy::create(m_duration, -m_delta, m_height, m_jumps); }
+JumpBy* JumpBy::clone() const {
+    return JumpBy::create(m_duration, m_delta, m_height, m_jumps);
+}
+JumpBy* JumpBy::reverse() const {
+    return JumpBy::create(m_duration, -m_delta, m_height, m_jumps);
+}
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     return createWithInit<JumpTo>(duration, position, height, jumps);
@@ -228,10 +262,13 @@ void JumpTo::update(float t) {
         m_target->setPosition(m_end);
         return;
     }
-    m_target->setPosition(Vec2(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t) + jumpArc(t, m_height, m_jumps)));
+    m_target->setPosition(
+        Vec2(lerp(m_start.x, m_end.x, t), lerp(m_start.y, m_end.y, t) + jumpArc(t, m_height, m_jumps)));
 }
 
-JumpTo* JumpTo::clone() const { return JumpTo::create(m_duration, m_end, m_height, m_jumps); }
+JumpTo* JumpTo::clone() const {
+    return JumpTo::create(m_duration, m_end, m_height, m_jumps);
+}
 JumpTo* JumpTo::reverse() const {
     log("JumpTo has no reverse");
     return nullptr;

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Speed* Speed::create(ActionInterval* action, float speed) { return createWithInit<Speed>(action, speed); }
+Speed* Speed::create(ActionInterval* action, float speed) {
+    return createWithInit<Speed>(action, speed);
+}
 
 bool Speed::init(ActionInterval* action, float speed) {
     if (!action) {
@@ -16,7 +18,9 @@ bool Speed::init(ActionInterval* action, float speed) {
     return true;
 }
 
-bool Speed::isDone() const { return m_inner->isDone(); }
+bool Speed::isDone() const {
+    return m_inner->isDone();
+}
 
 void Speed::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -33,7 +37,9 @@ void Speed::step(float dt) {
     inner->step(dt * (m_speed > 0.f ? m_speed : 0.f));
 }
 
-Speed* Speed::clone() const { return Speed::create(m_inner->clone(), m_speed); }
+Speed* Speed::clone() const {
+    return Speed::create(m_inner->clone(), m_speed);
+}
 
 Speed* Speed::reverse() const {
     ActionInterval* r = m_inner->reverse();

@@ -80,8 +80,10 @@ struct EventDispatcher::Impl {
         std::unordered_set<const Node*> targets;
         collectTargets(target, recursive, targets);
         for (const Node* n : targets) {
-            if (paused) pausedTargets.insert(n);
-            else pausedTargets.erase(n);
+            if (paused)
+                pausedTargets.insert(n);
+            else
+                pausedTargets.erase(n);
         }
         for (auto& l : listeners) {
             if (l->m_node && targets.count(l->m_node)) l->m_paused = paused;
@@ -90,7 +92,8 @@ struct EventDispatcher::Impl {
 
     // Scene-graph listeners in reverse draw order: the node's z >= 0 children (last first),
     // then its own listeners, then its z < 0 children (last first).
-    static void visitReverse(Node* node, const std::unordered_map<const Node*, std::vector<EventListener*>>& byNode,
+    static void visitReverse(Node* node,
+                             const std::unordered_map<const Node*, std::vector<EventListener*>>& byNode,
                              std::vector<EventListener*>& out) {
         const std::vector<Node*>& children = node->getChildren();
         std::size_t i = children.size();
@@ -106,9 +109,12 @@ struct EventDispatcher::Impl {
         std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
         for (const auto& l : listeners) {
             if (l->m_listenerID != id) continue;
-            if (l->m_fixedPriority < 0) below.push_back(l.get());
-            else if (l->m_fixedPriority > 0) above.push_back(l.get());
-            else byNode[l->m_node].push_back(l.get());
+            if (l->m_fixedPriority < 0)
+                below.push_back(l.get());
+            else if (l->m_fixedPriority > 0)
+                above.push_back(l.get());
+            else
+                byNode[l->m_node].push_back(l.get());
         }
         auto byPriority = [](const EventListener* a, const EventListener* b) {
             if (a->m_fixedPriority != b->m_fixedPriority) return a->m_fixedPriority < b->m_fixedPriority;
@@ -118,7 +124,8 @@ struct EventDispatcher::Impl {
         std::sort(above.begin(), above.end(), byPriority);
         std::vector<EventListener*> sceneGraph;
         if (!byNode.empty()) {
-            if (Scene* scene = Director::getInstance()->getRunningScene()) visitReverse(scene, byNode, sceneGraph);
+            if (Scene* scene = Director::getInstance()->getRunningScene())
+                visitReverse(scene, byNode, sceneGraph);
         }
         ListenerList out;
         out.reserve(below.size() + sceneGraph.size() + above.size());
@@ -152,10 +159,17 @@ struct EventDispatcher::Impl {
             auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
             std::function<void(Touch*, Event*)> handler;
             switch (code) {
-                case EventTouch::EventCode::MOVED: handler = tl->onTouchMoved; break;
-                case EventTouch::EventCode::ENDED: handler = tl->onTouchEnded; break;
-                case EventTouch::EventCode::CANCELLED: handler = tl->onTouchCancelled; break;
-                case EventTouch::EventCode::BEGAN: break;
+                case EventTouch::EventCode::MOVED:
+                    handler = tl->onTouchMoved;
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    handler = tl->onTouchEnded;
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    handler = tl->onTouchCancelled;
+                    break;
+                case EventTouch::EventCode::BEGAN:
+                    break;
             }
             RefPtr<Node> node(l->m_node);
             event.setCurrentTarget(node.get());
@@ -236,8 +250,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     m_impl->attach(listener, nullptr, fixedPriority);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     EventListenerCustom* listener = EventListenerCustom::create(eventName, callback);
     if (listener) addEventListenerWithFixedPriority(listener, 1);
     return listener;
@@ -295,7 +309,9 @@ void EventDispatcher::setEnabled(bool enabled) {
     if (!enabled) m_impl->cancelClaimers();
 }
 
-bool EventDispatcher::isEnabled() const { return m_impl->enabled; }
+bool EventDispatcher::isEnabled() const {
+    return m_impl->enabled;
+}
 
 void EventDispatcher::dispatchEvent(Event* event) {
     if (!event || !m_impl->enabled) return;
@@ -307,10 +323,18 @@ void EventDispatcher::dispatchEvent(Event* event) {
             const Touch* t = te->getTouches().front();
             TouchPhase phase = TouchPhase::Began;
             switch (te->getEventCode()) {
-                case EventTouch::EventCode::BEGAN: phase = TouchPhase::Began; break;
-                case EventTouch::EventCode::MOVED: phase = TouchPhase::Moved; break;
-                case EventTouch::EventCode::ENDED: phase = TouchPhase::Ended; break;
-                case EventTouch::EventCode::CANCELLED: phase = TouchPhase::Cancelled; break;
+                case EventTouch::EventCode::BEGAN:
+                    phase = TouchPhase::Began;
+                    break;
+                case EventTouch::EventCode::MOVED:
+                    phase = TouchPhase::Moved;
+                    break;
+                case EventTouch::EventCode::ENDED:
+                    phase = TouchPhase::Ended;
+                    break;
+                case EventTouch::EventCode::CANCELLED:
+                    phase = TouchPhase::Cancelled;
+                    break;
             }
             dispatchTouch(phase, t->getId(), t->getLocation());
             return;
@@ -322,7 +346,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
             Impl::dispatchToListeners(m_impl->ordered(EventListenerAcceleration::LISTENER_ID), *event);
             return;
         case Event::Type::CUSTOM:
-            Impl::dispatchToListeners(m_impl->ordered(static_cast<EventCustom*>(event)->getEventName()), *event);
+            Impl::dispatchToListeners(m_impl->ordered(static_cast<EventCustom*>(event)->getEventName()),
+                                      *event);
             return;
     }
 }
@@ -363,8 +388,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& worldP
     ListenerList claimers;
     claimers.swap(d.claimers);
     d.touch.reset();
-    Impl::deliverToClaimers(claimers, t.get(),
-                            phase == TouchPhase::Ended ? EventTouch::EventCode::ENDED : EventTouch::EventCode::CANCELLED);
+    Impl::deliverToClaimers(
+        claimers, t.get(),
+        phase == TouchPhase::Ended ? EventTouch::EventCode::ENDED : EventTouch::EventCode::CANCELLED);
 }
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
@@ -382,8 +408,12 @@ void EventDispatcher::dispatchAcceleration(double x, double y, double z) {
     dispatchEvent(&event);
 }
 
-bool EventDispatcher::isTouchActive() const { return static_cast<bool>(m_impl->touch); }
+bool EventDispatcher::isTouchActive() const {
+    return static_cast<bool>(m_impl->touch);
+}
 
-bool EventDispatcher::isTargetPaused(const Node* target) const { return m_impl->pausedTargets.count(target) != 0; }
+bool EventDispatcher::isTargetPaused(const Node* target) const {
+    return m_impl->pausedTargets.count(target) != 0;
+}
 
 }  // namespace engine

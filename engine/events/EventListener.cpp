@@ -10,14 +10,17 @@
 
 namespace engine {
 
-bool EventListener::init(Type type, const ListenerID& listenerID, const std::function<void(Event*)>& callback) {
+bool EventListener::init(Type type, const ListenerID& listenerID,
+                         const std::function<void(Event*)>& callback) {
     m_type = type;
     m_listenerID = listenerID;
     m_onEvent = callback;
     return true;
 }
 
-void EventListener::copySettingsFrom(const EventListener& other) { m_enabled = other.m_enabled; }
+void EventListener::copySettingsFrom(const EventListener& other) {
+    m_enabled = other.m_enabled;
+}
 
 bool EventListener::isListening() const {
     if (!m_registered || !m_enabled || m_paused) return false;
@@ -26,14 +29,18 @@ bool EventListener::isListening() const {
 
 const EventListener::ListenerID EventListenerTouchOneByOne::LISTENER_ID = "__touch_one_by_one";
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() { return createWithInit<EventListenerTouchOneByOne>(); }
+EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
+    return createWithInit<EventListenerTouchOneByOne>();
+}
 
 bool EventListenerTouchOneByOne::init() {
     // Touches are delivered by the dispatcher through the four handlers, not m_onEvent.
     return EventListener::init(Type::TOUCH_ONE_BY_ONE, LISTENER_ID, nullptr);
 }
 
-bool EventListenerTouchOneByOne::checkAvailable() const { return static_cast<bool>(onTouchBegan); }
+bool EventListenerTouchOneByOne::checkAvailable() const {
+    return static_cast<bool>(onTouchBegan);
+}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
     auto* copy = EventListenerTouchOneByOne::create();
@@ -48,7 +55,9 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
 
 const EventListener::ListenerID EventListenerKeyboard::LISTENER_ID = "__keyboard";
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return createWithInit<EventListenerKeyboard>(); }
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return createWithInit<EventListenerKeyboard>();
+}
 
 bool EventListenerKeyboard::init() {
     return EventListener::init(Type::KEYBOARD, LISTENER_ID, [this](Event* event) {
@@ -59,7 +68,9 @@ bool EventListenerKeyboard::init() {
     });
 }
 
-bool EventListenerKeyboard::checkAvailable() const { return onKeyPressed || onKeyReleased; }
+bool EventListenerKeyboard::checkAvailable() const {
+    return onKeyPressed || onKeyReleased;
+}
 
 EventListenerKeyboard* EventListenerKeyboard::clone() const {
     auto* copy = EventListenerKeyboard::create();
@@ -85,7 +96,9 @@ bool EventListenerAcceleration::init(const Callback& callback) {
     });
 }
 
-bool EventListenerAcceleration::checkAvailable() const { return static_cast<bool>(onAccelerationEvent); }
+bool EventListenerAcceleration::checkAvailable() const {
+    return static_cast<bool>(onAccelerationEvent);
+}
 
 EventListenerAcceleration* EventListenerAcceleration::clone() const {
     auto* copy = EventListenerAcceleration::create(onAccelerationEvent);
@@ -105,7 +118,9 @@ bool EventListenerCustom::init(const std::string& eventName, const Callback& cal
     });
 }
 
-bool EventListenerCustom::checkAvailable() const { return static_cast<bool>(m_callback); }
+bool EventListenerCustom::checkAvailable() const {
+    return static_cast<bool>(m_callback);
+}
 
 EventListenerCustom* EventListenerCustom::clone() const {
     auto* copy = EventListenerCustom::create(getListenerID(), m_callback);

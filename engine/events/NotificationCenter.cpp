@@ -68,7 +68,9 @@ int NotificationCenter::removeAllObservers(Ref* target) {
     return count;
 }
 
-void NotificationCenter::postNotification(const std::string& name) { postNotification(name, nullptr); }
+void NotificationCenter::postNotification(const std::string& name) {
+    postNotification(name, nullptr);
+}
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
     std::vector<std::shared_ptr<Observer>> snapshot;

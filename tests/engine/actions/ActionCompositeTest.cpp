@@ -32,8 +32,8 @@ private:
 
 TEST_F(ActionCompositeTest, SequenceRunsInstantsInTheStepThatEndsTheIntervalBefore) {
     startClock();
-    node->runAction(Sequence::create(DelayTime::create(0.5f), mark("a"), mark("b"), DelayTime::create(0.5f), mark("c"),
-                                     nullptr));
+    node->runAction(Sequence::create(DelayTime::create(0.5f), mark("a"), mark("b"), DelayTime::create(0.5f),
+                                     mark("c"), nullptr));
     node->runAction(Sequence::create(DelayTime::create(0.f), mark("zero"), nullptr));
     EXPECT_TRUE(marks.empty());
     step(2.0);
@@ -43,7 +43,8 @@ TEST_F(ActionCompositeTest, SequenceRunsInstantsInTheStepThatEndsTheIntervalBefo
 TEST_F(ActionCompositeTest, SequenceMembersStartWhenReached) {
     node->setPosition(0, 0);
     // The move-to starts from wherever the first member left the node.
-    node->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(100, 0)), MoveTo::create(0.5f, Vec2(100, 100)), nullptr));
+    node->runAction(
+        Sequence::create(MoveBy::create(0.5f, Vec2(100, 0)), MoveTo::create(0.5f, Vec2(100, 100)), nullptr));
     stepFrames(45);
     EXPECT_NEAR(node->getPositionX(), 100.f, 1e-3);
     EXPECT_NEAR(node->getPositionY(), 50.f, 1e-3);
@@ -90,11 +91,13 @@ TEST_F(ActionCompositeTest, RepeatCallsExactlyNTimes) {
         unsigned int times;
         float delay;
     };
-    for (const Case& c : {Case{1, 0.1f}, Case{3, 0.25f}, Case{20, 0.05f}, Case{2, 0.f}, Case{3, 1.f / 60.f}}) {
+    for (const Case& c :
+         {Case{1, 0.1f}, Case{3, 0.25f}, Case{20, 0.05f}, Case{2, 0.f}, Case{3, 1.f / 60.f}}) {
         int calls = 0;
         Node* n = addNode();
-        n->runAction(Repeat::create(Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { ++calls; }), nullptr),
-                                    c.times));
+        n->runAction(Repeat::create(
+            Sequence::create(DelayTime::create(c.delay), CallFunc::create([&] { ++calls; }), nullptr),
+            c.times));
         // Halfway through the second round only the first round has called.
         if (c.times > 1 && c.delay > 0.05f) {
             step(c.delay * 1.5);
@@ -163,8 +166,9 @@ TEST_F(ActionCompositeTest, TargetedActionSpansTwoNodes) {
     TrackedNode* box = TrackedNode::make(&boxDestroyed);
     scene->addChild(box);
     startClock();
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f), TargetedAction::create(box, ScaleTo::create(0.2f, 3.f)),
-                                     mark("done"), nullptr));
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, 2.f),
+                                     TargetedAction::create(box, ScaleTo::create(0.2f, 3.f)), mark("done"),
+                                     nullptr));
     // The box leaves the scene meanwhile; the action keeps it alive until it is done.
     box->removeFromParent();
     step(1.0);

@@ -22,8 +22,8 @@ struct State {
 };
 
 State stateOf(const Node* n) {
-    return {n->getPositionX(), n->getPositionY(), n->getRotation(), n->getScaleX(), n->getScaleY(),
-            n->getOpacity(), n->getColor(), n->isVisible()};
+    return {n->getPositionX(), n->getPositionY(), n->getRotation(), n->getScaleX(),
+            n->getScaleY(),    n->getOpacity(),   n->getColor(),    n->isVisible()};
 }
 
 void expectState(const State& want, const Node* n, const std::string& what) {
@@ -75,21 +75,51 @@ protected:
 
 TEST_F(ActionKindsTest, IntervalKindsReachHalfwayAndEndValues) {
     const std::vector<IntervalCase> cases = {
-        {"MoveTo", [] { return MoveTo::create(1.f, Vec2(110, -80)); },
-         with([](State& s) { s.x = 60; s.y = -30; }), with([](State& s) { s.x = 110; s.y = -80; })},
-        {"MoveBy", [] { return MoveBy::create(1.f, Vec2(100, -100)); },
-         with([](State& s) { s.x = 60; s.y = -30; }), with([](State& s) { s.x = 110; s.y = -80; })},
+        {"MoveTo", [] { return MoveTo::create(1.f, Vec2(110, -80)); }, with([](State& s) {
+             s.x = 60;
+             s.y = -30;
+         }),
+         with([](State& s) {
+             s.x = 110;
+             s.y = -80;
+         })},
+        {"MoveBy", [] { return MoveBy::create(1.f, Vec2(100, -100)); }, with([](State& s) {
+             s.x = 60;
+             s.y = -30;
+         }),
+         with([](State& s) {
+             s.x = 110;
+             s.y = -80;
+         })},
         // 350 to 10 goes the short way, through 360.
         {"RotateTo", [] { return RotateTo::create(1.f, 10.f); }, with([](State& s) { s.rotation = 360; }),
          with([](State& s) { s.rotation = 10; })},
         {"RotateBy", [] { return RotateBy::create(1.f, -60.f); }, with([](State& s) { s.rotation = 320; }),
          with([](State& s) { s.rotation = 290; })},
-        {"ScaleTo uniform", [] { return ScaleTo::create(1.f, 1.f); },
-         with([](State& s) { s.scaleX = 1.5f; s.scaleY = 0.75f; }), with([](State& s) { s.scaleX = 1; s.scaleY = 1; })},
-        {"ScaleTo x y", [] { return ScaleTo::create(1.f, 1.f, 1.f); },
-         with([](State& s) { s.scaleX = 1.5f; s.scaleY = 0.75f; }), with([](State& s) { s.scaleX = 1; s.scaleY = 1; })},
-        {"ScaleBy", [] { return ScaleBy::create(1.f, 1.2f); },
-         with([](State& s) { s.scaleX = 2.2f; s.scaleY = 0.55f; }), with([](State& s) { s.scaleX = 2.4f; s.scaleY = 0.6f; })},
+        {"ScaleTo uniform", [] { return ScaleTo::create(1.f, 1.f); }, with([](State& s) {
+             s.scaleX = 1.5f;
+             s.scaleY = 0.75f;
+         }),
+         with([](State& s) {
+             s.scaleX = 1;
+             s.scaleY = 1;
+         })},
+        {"ScaleTo x y", [] { return ScaleTo::create(1.f, 1.f, 1.f); }, with([](State& s) {
+             s.scaleX = 1.5f;
+             s.scaleY = 0.75f;
+         }),
+         with([](State& s) {
+             s.scaleX = 1;
+             s.scaleY = 1;
+         })},
+        {"ScaleBy", [] { return ScaleBy::create(1.f, 1.2f); }, with([](State& s) {
+             s.scaleX = 2.2f;
+             s.scaleY = 0.55f;
+         }),
+         with([](State& s) {
+             s.scaleX = 2.4f;
+             s.scaleY = 0.6f;
+         })},
         {"FadeIn", [] { return FadeIn::create(1.f); }, with([](State& s) { s.opacity = 228; }),
          with([](State& s) { s.opacity = 255; })},
         {"FadeOut", [] { return FadeOut::create(1.f); }, with([](State& s) { s.opacity = 100; }),
@@ -97,13 +127,17 @@ TEST_F(ActionKindsTest, IntervalKindsReachHalfwayAndEndValues) {
         {"FadeTo", [] { return FadeTo::create(1.f, 25); }, with([](State& s) { s.opacity = 113; }),
          with([](State& s) { s.opacity = 25; })},
         {"TintTo", [] { return TintTo::create(1.f, 200, 100, 0); },
-         with([](State& s) { s.color = Color3B(100, 100, 100); }), with([](State& s) { s.color = Color3B(200, 100, 0); })},
+         with([](State& s) { s.color = Color3B(100, 100, 100); }),
+         with([](State& s) { s.color = Color3B(200, 100, 0); })},
         // Two jumps of height 30: at half time the first arc has landed.
-        {"JumpBy", [] { return JumpBy::create(1.f, Vec2(100, 0), 30.f, 2); }, with([](State& s) { s.x = 60; }),
-         with([](State& s) { s.x = 110; })},
+        {"JumpBy", [] { return JumpBy::create(1.f, Vec2(100, 0), 30.f, 2); },
+         with([](State& s) { s.x = 60; }), with([](State& s) { s.x = 110; })},
         // One jump: at half time the arc is at its top.
-        {"JumpTo", [] { return JumpTo::create(1.f, Vec2(110, 20), 30.f, 1); },
-         with([](State& s) { s.x = 60; s.y = 50; }), with([](State& s) { s.x = 110; })},
+        {"JumpTo", [] { return JumpTo::create(1.f, Vec2(110, 20), 30.f, 1); }, with([](State& s) {
+             s.x = 60;
+             s.y = 50;
+         }),
+         with([](State& s) { s.x = 110; })},
         {"JumpTo dipping", [] { return JumpTo::create(1.f, Vec2(10, 120), -40.f, 1); },
          with([](State& s) { s.y = 30; }), with([](State& s) { s.y = 120; })},
         {"DelayTime", [] { return DelayTime::create(1.f); }, kStart, kStart},
@@ -145,12 +179,16 @@ TEST_F(ActionKindsTest, InstantKindsApplyAtTheNextStep) {
     };
     const std::vector<InstantCase> cases = {
         {"Hide", [] { return Hide::create(); }, [](const Node* n) { return !n->isVisible(); }},
-        {"ToggleVisibility", [] { return ToggleVisibility::create(); }, [](const Node* n) { return !n->isVisible(); }},
-        {"Place", [] { return Place::create(Vec2(5, 6)); }, [](const Node* n) { return n->getPosition() == Vec2(5, 6); }},
+        {"ToggleVisibility", [] { return ToggleVisibility::create(); },
+         [](const Node* n) { return !n->isVisible(); }},
+        {"Place", [] { return Place::create(Vec2(5, 6)); },
+         [](const Node* n) { return n->getPosition() == Vec2(5, 6); }},
         {"MoveTo 0 s", [] { return MoveTo::create(0.f, Vec2(5, 6)); },
          [](const Node* n) { return n->getPosition() == Vec2(5, 6); }},
-        {"ScaleTo 0 s", [] { return ScaleTo::create(0.f, 3.f); }, [](const Node* n) { return n->getScaleX() == 3.f; }},
-        {"FadeOut 0 s", [] { return FadeOut::create(0.f); }, [](const Node* n) { return n->getOpacity() == 0; }},
+        {"ScaleTo 0 s", [] { return ScaleTo::create(0.f, 3.f); },
+         [](const Node* n) { return n->getScaleX() == 3.f; }},
+        {"FadeOut 0 s", [] { return FadeOut::create(0.f); },
+         [](const Node* n) { return n->getOpacity() == 0; }},
     };
     for (const auto& c : cases) {
         reset();
@@ -185,8 +223,10 @@ TEST_F(ActionKindsTest, RelativeReversesReturnToTheStart) {
         {"ScaleBy x y", [] { return ScaleBy::create(0.4f, 1.2f, 0.833333f); }},
         {"JumpBy", [] { return JumpBy::create(0.5f, Vec2(0, 0), 30.f, 2); }},
         {"FadeIn", [] { return FadeIn::create(0.3f); }},
-        {"Sequence", [] {
-             return Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), RotateBy::create(0.2f, 30.f), nullptr);
+        {"Sequence",
+         [] {
+             return Sequence::create(MoveBy::create(0.2f, Vec2(10, 0)), RotateBy::create(0.2f, 30.f),
+                                     nullptr);
          }},
         {"Eased", [] { return EaseSineOut::create(MoveBy::create(0.4f, Vec2(-30, 7))); }},
     };
@@ -212,7 +252,8 @@ TEST_F(ActionKindsTest, AbsoluteKindsHaveNoReverse) {
     EXPECT_EQ(TintTo::create(1.f, Color3B::RED)->reverse(), nullptr);
     EXPECT_TRUE(logContains("MoveTo has no reverse"));
     // A sequence skips the missing reverse instead of failing.
-    Sequence* s = Sequence::create(MoveTo::create(1.f, Vec2()), MoveBy::create(1.f, Vec2(1, 0)), nullptr)->reverse();
+    Sequence* s =
+        Sequence::create(MoveTo::create(1.f, Vec2()), MoveBy::create(1.f, Vec2(1, 0)), nullptr)->reverse();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getActionCount(), 1u);
 }
@@ -277,7 +318,8 @@ TEST_F(ActionKindsTest, ClonesRunIndependently) {
     Node* other = addNode();
     node->setPosition(0, 0);
     other->setPosition(0, 0);
-    FiniteTimeAction* a = Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), ScaleTo::create(0.5f, 3.f), nullptr);
+    FiniteTimeAction* a =
+        Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), ScaleTo::create(0.5f, 3.f), nullptr);
     node->runAction(a);
     stepFrames(30);
     other->runAction(a->clone());

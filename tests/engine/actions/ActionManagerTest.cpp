@@ -86,7 +86,8 @@ TEST_F(ActionManagerTest, CleanupStopsActionsForGood) {
     int calls = 0;
     Node* child = Node::create();
     node->addChild(child);
-    child->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr)));
+    child->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr)));
     RefPtr<Node> keep(node);
     node->removeFromParent();  // with cleanup, recursively
     EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
@@ -140,12 +141,12 @@ TEST_F(ActionManagerTest, ACallbackMayStopOrDestroyWhatIsBeingStepped) {
     // An action stopping itself in its own callback.
     int calls = 0;
     Action* self = nullptr;
-    self = node->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.1f), CallFunc::create([&] {
-            ++calls;
-            node->stopAction(self);
-        }),
-        nullptr)));
+    self =
+        node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                                   ++calls;
+                                                                   node->stopAction(self);
+                                                               }),
+                                                               nullptr)));
     step(1.0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);

@@ -101,8 +101,10 @@ TEST_F(InputDispatchTest, EverySampleReachesEveryListenerWithTheSameValues) {
         if (third) dispatcher()->removeEventListener(third);
         third = nullptr;
     });
-    auto* second = EventListenerAcceleration::create([&](Acceleration* a, Event*) { seen.push_back("second " + describe(a)); });
-    third = EventListenerAcceleration::create([&](Acceleration* a, Event*) { seen.push_back("third " + describe(a)); });
+    auto* second = EventListenerAcceleration::create(
+        [&](Acceleration* a, Event*) { seen.push_back("second " + describe(a)); });
+    third = EventListenerAcceleration::create(
+        [&](Acceleration* a, Event*) { seen.push_back("third " + describe(a)); });
     dispatcher()->addEventListenerWithSceneGraphPriority(third, layer);
     dispatcher()->addEventListenerWithFixedPriority(first, -1);
     dispatcher()->addEventListenerWithFixedPriority(second, 1);
@@ -126,7 +128,8 @@ TEST_F(InputDispatchTest, CustomEventsGoByNameWithTheirPayload) {
         seen.push_back(e->getEventName() + " " + std::to_string(*static_cast<int*>(e->getUserData())));
     });
     dispatcher()->addEventListenerWithSceneGraphPriority(begin, layer);
-    dispatcher()->addCustomEventListener("logic_move", [&](EventCustom* e) { seen.push_back(e->getEventName()); });
+    dispatcher()->addCustomEventListener("logic_move",
+                                         [&](EventCustom* e) { seen.push_back(e->getEventName()); });
     EXPECT_TRUE(dispatcher()->hasEventListener("logic_begin"));
     dispatcher()->dispatchCustomEvent("logic_begin", &payload);
     dispatcher()->dispatchCustomEvent("logic_move");
@@ -162,7 +165,8 @@ TEST_F(InputDispatchTest, RemovingByTargetAndTypeAndDestroyingTheNode) {
 
     dispatcher()->removeEventListenersForTarget(layer);
     backKey();
-    EXPECT_THAT(log, ElementsAre("child pressed 6", "fixed pressed 6", "child released 6", "fixed released 6"));
+    EXPECT_THAT(log,
+                ElementsAre("child pressed 6", "fixed pressed 6", "child released 6", "fixed released 6"));
 
     // Destroying a node removes its listeners.
     log.clear();

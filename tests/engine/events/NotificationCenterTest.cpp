@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/events/BoolObject.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/base/AutoreleasePool.h"
 
 using namespace engine;
 using testing::ElementsAre;
@@ -36,11 +36,15 @@ protected:
 
 TEST_F(NotificationCenterTest, PostsReachTheObserversOfThatNameWithTheObject) {
     Ref* got = nullptr;
-    center()->addObserver(a, [&](Ref* obj) {
-        seen.push_back("a");
-        got = obj;
-    }, "SPLASH_SHOW");
-    center()->addObserver(b, [&](Ref*) { seen.push_back("b"); }, "REFREASH_UI");
+    center()->addObserver(
+        a,
+        [&](Ref* obj) {
+            seen.push_back("a");
+            got = obj;
+        },
+        "SPLASH_SHOW");
+    center()->addObserver(
+        b, [&](Ref*) { seen.push_back("b"); }, "REFREASH_UI");
     RefPtr<BoolObject> flag = BoolObject::create(true);
     center()->postNotification("SPLASH_SHOW", flag.get());
     EXPECT_THAT(seen, ElementsAre("a"));
@@ -57,12 +61,17 @@ TEST_F(NotificationCenterTest, PostsReachTheObserversOfThatNameWithTheObject) {
 
 TEST_F(NotificationCenterTest, APostGoesToASnapshotSkippingObserversRemovedMeanwhile) {
     // a removes c and adds b; c is skipped, b first hears the next post.
-    center()->addObserver(a, [&](Ref*) {
-        seen.push_back("a");
-        center()->removeObserver(c, "APPLICATION_ENTER_BACKGROUND");
-        center()->addObserver(b, [&](Ref*) { seen.push_back("b"); }, "APPLICATION_ENTER_BACKGROUND");
-    }, "APPLICATION_ENTER_BACKGROUND");
-    center()->addObserver(c, [&](Ref*) { seen.push_back("c"); }, "APPLICATION_ENTER_BACKGROUND");
+    center()->addObserver(
+        a,
+        [&](Ref*) {
+            seen.push_back("a");
+            center()->removeObserver(c, "APPLICATION_ENTER_BACKGROUND");
+            center()->addObserver(
+                b, [&](Ref*) { seen.push_back("b"); }, "APPLICATION_ENTER_BACKGROUND");
+        },
+        "APPLICATION_ENTER_BACKGROUND");
+    center()->addObserver(
+        c, [&](Ref*) { seen.push_back("c"); }, "APPLICATION_ENTER_BACKGROUND");
     center()->postNotification("APPLICATION_ENTER_BACKGROUND");
     EXPECT_THAT(seen, ElementsAre("a"));
     seen.clear();
@@ -71,22 +80,29 @@ TEST_F(NotificationCenterTest, APostGoesToASnapshotSkippingObserversRemovedMeanw
 
     // An observer removing itself inside its handler.
     seen.clear();
-    center()->addObserver(c, [&](Ref*) {
-        seen.push_back("c once");
-        center()->removeAllObservers(c);
-    }, "APPLICATION_ENTER_FOREGROUND");
+    center()->addObserver(
+        c,
+        [&](Ref*) {
+            seen.push_back("c once");
+            center()->removeAllObservers(c);
+        },
+        "APPLICATION_ENTER_FOREGROUND");
     center()->postNotification("APPLICATION_ENTER_FOREGROUND");
     center()->postNotification("APPLICATION_ENTER_FOREGROUND");
     EXPECT_THAT(seen, ElementsAre("c once"));
 }
 
 TEST_F(NotificationCenterTest, RemovalSenderFilterAndReplacement) {
-    center()->addObserver(a, [&](Ref*) { seen.push_back("a1"); }, "ALL_GAME_END");
-    center()->addObserver(a, [&](Ref*) { seen.push_back("a2"); }, "REFREASH_UI");
+    center()->addObserver(
+        a, [&](Ref*) { seen.push_back("a1"); }, "ALL_GAME_END");
+    center()->addObserver(
+        a, [&](Ref*) { seen.push_back("a2"); }, "REFREASH_UI");
     // Adding the same (target, name) again replaces the handler: one delivery, the new one.
-    center()->addObserver(a, [&](Ref*) { seen.push_back("a1 again"); }, "ALL_GAME_END");
+    center()->addObserver(
+        a, [&](Ref*) { seen.push_back("a1 again"); }, "ALL_GAME_END");
     // Only posts of b reach this one.
-    center()->addObserver(c, [&](Ref*) { seen.push_back("c from b"); }, "ALL_GAME_END", b);
+    center()->addObserver(
+        c, [&](Ref*) { seen.push_back("c from b"); }, "ALL_GAME_END", b);
     center()->postNotification("ALL_GAME_END");
     center()->postNotification("ALL_GAME_END", b);
     EXPECT_THAT(seen, ElementsAre("a1 again", "a1 again", "c from b"));

@@ -85,8 +85,8 @@ TEST_F(TouchDispatchTest, ListenersAreAskedInReverseDrawOrder) {
     touchDown(Vec2(1, 1));
     touchUp(Vec2(1, 1));
     EXPECT_THAT(log, ElementsAre("began:fixedMinus", "began:top", "began:layerB", "began:layerB2", "began:a5",
-                                 "began:a0b", "began:a0Above", "began:a0", "began:a0Below", "began:layerA", "began:aNeg",
-                                 "began:under", "began:fixed1", "began:fixed5"));
+                                 "began:a0b", "began:a0Above", "began:a0", "began:a0Below", "began:layerA",
+                                 "began:aNeg", "began:under", "began:fixed1", "began:fixed5"));
 
     // The order is computed at each dispatch: raising a layer moves its whole subtree up.
     log.clear();
@@ -105,11 +105,16 @@ TEST_F(TouchDispatchTest, ClaimsAndSwallowingDecideWhoHearsTheTouch) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"swallowing claimer hides the touch", true, true, true,
-         {"began:top", "moved:top", "ended:top"}},
-        {"non-swallowing claimer lets it through", true, false, true,
+        {"swallowing claimer hides the touch", true, true, true, {"began:top", "moved:top", "ended:top"}},
+        {"non-swallowing claimer lets it through",
+         true,
+         false,
+         true,
          {"began:top", "began:bottom", "moved:top", "moved:bottom", "ended:top", "ended:bottom"}},
-        {"a refusal does not swallow", false, true, true,
+        {"a refusal does not swallow",
+         false,
+         true,
+         true,
          {"began:top", "began:bottom", "moved:bottom", "ended:bottom"}},
         {"unclaimed touches end silently", false, false, false, {"began:top", "began:bottom"}},
     };
