@@ -12,4 +12,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CFLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZWidgetLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BaseGameLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TouchUtils.cpp
 )

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/events/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Node.h"
+#include "libs/TouchUtils.h"
 #include "libs/VisibleRect.h"
 #include "tests/support/EngineTest.h"
 
@@ -132,6 +134,26 @@ TEST_F(AdapterScreenTest, VisibleRectFollowsTheView) {
     view()->setFrameSize(640, 960);
     EXPECT_EQ(VisibleRect::visibleSize(), Size(640, 960));
     EXPECT_EQ(VisibleRect::s_visibleRect, engine::Rect(0, 0, 640, 960));
+}
+
+TEST_F(AdapterScreenTest, TouchInNodeIncludesTheEdges) {
+    RefPtr<Node> n = Node::create();
+    n->setContentSize(Size(100, 50));
+    n->setAnchorPoint(Vec2(0.5f, 0.5f));
+    n->setPosition(200, 200);
+    n->setScale(2.f);  // world box (100, 150) to (300, 250)
+    struct Case {
+        Vec2 at;
+        bool inside;
+    };
+    const Case cases[] = {{{200, 200}, true},  {{100, 150}, true},  {{300, 250}, true},
+                          {{99.5f, 200}, false}, {{200, 250.5f}, false}};
+    for (const Case& c : cases) {
+        engine::Touch touch;
+        touch.setTouchInfo(0, c.at);
+        EXPECT_EQ(TouchUtils::checkTouchInNode(&touch, n.get()), c.inside) << c.at.x << "," << c.at.y;
+    }
+    EXPECT_FALSE(TouchUtils::checkTouchInNode(nullptr, n.get()));
 }
 
 }  // namespace
