@@ -239,6 +239,16 @@ inline std::int64_t toFixed(double v) { return std::int64_t(std::llround(v * dou
 
 inline bool near(double a, double b) { return std::fabs(a - b) < 1e-7; }
 
+// Device coordinates beyond this are treated as damage (they would overflow pixel indices).
+constexpr float MAX_DEVICE = 1e7f;
+
+bool allFinite(const Vec2* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(std::fabs(p[i].x) <= MAX_DEVICE) || !(std::fabs(p[i].y) <= MAX_DEVICE)) return false;
+    }
+    return true;
+}
+
 // Crossings of a polygon's edges with the horizontal line y, appended to xs.
 void rowCrossings(const Vec2* p, std::size_t n, double y, std::vector<double>& xs) {
     for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -304,16 +314,24 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     PixelRect clip = clipRect();
     if (clip.empty()) return;
 
-    // The stored region of the source, clamped to the texture.
+    // The stored region of the source, clamped to the texture (in doubles first: a damaged
+    // sheet may give any number).
     double sw = source.size.width, sh = source.size.height;
+    if (!std::isfinite(sw) || !std::isfinite(sh) || !std::isfinite(source.origin.x) ||
+        !std::isfinite(source.origin.y) || sw <= 0.0 || sh <= 0.0) {
+        return;
+    }
     double storedW = rotated ? sh : sw, storedH = rotated ? sw : sh;
+    const double texW = texture->getPixelsWide(), texH = texture->getPixelsHigh();
+    auto clampEdge = [](double v, double hi) { return v < 0.0 ? 0.0 : (v > hi ? hi : v); };
     TexSource src;
     src.pixels = texture->getPremultipliedData();
     src.stride = texture->getPixelsWide();
-    src.minX = std::max(0, int(std::floor(source.origin.x + 1e-6)));
-    src.minY = std::max(0, int(std::floor(source.origin.y + 1e-6)));
-    src.maxX = std::min(texture->getPixelsWide(), int(std::ceil(source.origin.x + storedW - 1e-6))) - 1;
-    src.maxY = std::min(texture->getPixelsHigh(), int(std::ceil(source.origin.y + storedH - 1e-6))) - 1;
+    src.minX = int(std::floor(clampEdge(source.origin.x + 1e-6, texW)));
+    src.minY = int(std::floor(clampEdge(source.origin.y + 1e-6, texH)));
+    src.maxX = int(std::ceil(clampEdge(source.origin.x + storedW - 1e-6, texW))) - 1;
+    src.maxY = int(std::ceil(clampEdge(source.origin.y + storedH - 1e-6, texH))) - 1;
+    if (src.minX >= texture->getPixelsWide() || src.minY >= texture->getPixelsHigh()) return;
     if (src.maxX < src.minX || src.maxY < src.minY) return;
 
     AffineTransform dev = toDevice(transform);
@@ -321,6 +339,8 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     Vec2 p10 = dev.apply(Vec2(dest.getMaxX(), dest.getMinY()));
     Vec2 p01 = dev.apply(Vec2(dest.getMinX(), dest.getMaxY()));
     Vec2 p11 = dev.apply(Vec2(dest.getMaxX(), dest.getMaxY()));
+    const Vec2 corners[4] = {p00, p10, p01, p11};
+    if (!allFinite(corners, 4)) return;
     double e1x = double(p10.x) - p00.x, e1y = double(p10.y) - p00.y;
     double e2x = double(p01.x) - p00.x, e2y = double(p01.y) - p00.y;
     double det = e1x * e2y - e1y * e2x;
@@ -406,7 +426,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
 }
 
 void Canvas::fillConvexDevice(const Vec2* p, std::size_t n, const Color4B& color, const BlendFunc& blend) {
-    if (n < 3) return;
+    if (n < 3 || !allFinite(p, n)) return;
     PixelRect clip = clipRect();
     if (clip.empty()) return;
     float minY = p[0].y, maxY = p[0].y;
@@ -447,7 +467,7 @@ void Canvas::drawSolidPolygon(const Vec2* points, std::size_t count, const Affin
     float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
     for (std::size_t i = 0; i < count; ++i) {
         p[i] = dev.apply(points[i]);
-        if (!std::isfinite(p[i].x) || !std::isfinite(p[i].y)) return;
+        if (!allFinite(&p[i], 1)) return;
         minY = std::min(minY, p[i].y);
         maxY = std::max(maxY, p[i].y);
     }
@@ -485,6 +505,8 @@ void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const A
     Rect box(std::min(from.x, to.x) - radius, std::min(from.y, to.y) - radius,
              std::fabs(to.x - from.x) + 2 * radius, std::fabs(to.y - from.y) + 2 * radius);
     Rect devBox = dev.apply(box);
+    const Vec2 boxCorners[2] = {devBox.origin, Vec2(devBox.getMaxX(), devBox.getMaxY())};
+    if (!allFinite(boxCorners, 2)) return;
     int rowA = std::max(clip.y0, int(std::floor(devBox.getMinY())));
     int rowB = std::min(clip.y1, int(std::ceil(devBox.getMaxY())) + 1);
     // The body of the capsule (a parallelogram in device space), when the ends differ.

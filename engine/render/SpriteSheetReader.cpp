@@ -13,6 +13,9 @@ namespace {
 
 using tinyxml2::XMLElement;
 
+// Sheets describe pictures of at most a few thousand pixels; larger numbers are damage.
+constexpr double MAX_COORDINATE = 1e6;
+
 // Parses a number list "{a,b}" or "{{a,b},{c,d}}": only braces, commas, blanks and numbers.
 bool parseNumbers(const std::string& text, float* out, int expected) {
     int count = 0;
@@ -25,7 +28,7 @@ bool parseNumbers(const std::string& text, float* out, int expected) {
         }
         char* end = nullptr;
         double v = std::strtod(p, &end);
-        if (end == p || !std::isfinite(v) || count >= expected) return false;
+        if (end == p || !(std::fabs(v) <= MAX_COORDINATE) || count >= expected) return false;
         out[count++] = float(v);
         p = end;
     }
@@ -62,7 +65,7 @@ float numberValue(const XMLElement* e, float fallback) {
     std::string t = stringValue(e);
     char* end = nullptr;
     double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || !std::isfinite(v)) return fallback;
+    if (end == t.c_str() || !(std::fabs(v) <= MAX_COORDINATE)) return fallback;
     return float(v);
 }
 

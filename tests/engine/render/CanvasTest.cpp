@@ -343,11 +343,15 @@ TEST_F(CanvasTest, BadGeometryDrawsNothingAndNeverCrashes) {
     canvas->drawTexture(quadrants(), Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), collapsed);
     canvas->drawTexture(nullptr, Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), AffineTransform::IDENTITY);
     canvas->drawTexture(quadrants(), Rect(10, 10, 4, 4), false, Rect(0, 0, 4, 4), AffineTransform::IDENTITY);
+    canvas->drawTexture(quadrants(), Rect(1e30f, 0, 1, 1), false, Rect(0, 0, 4, 4), AffineTransform::IDENTITY);
+    canvas->drawTexture(quadrants(), Rect(0, 0, 4, 4), false, Rect(0, 0, 4, 4), AffineTransform::scale(1e30f, 1.f));
     canvas->drawSegment(Vec2(0, 0), Vec2(1, 1), -3.f, AffineTransform::IDENTITY, Color4B::WHITE);
+    canvas->drawDot(Vec2(0, 0), 1e30f, AffineTransform::IDENTITY, Color4B::WHITE);
+    canvas->drawSolidRect(Rect(0, 0, 1e30f, 1e30f), AffineTransform::IDENTITY, Color4B::WHITE);
     const float inf = std::numeric_limits<float>::infinity();
     const Vec2 wild[] = {{0, 0}, {inf, 2}, {2, -inf}};
     canvas->drawSolidPolygon(wild, 3, AffineTransform::IDENTITY, Color4B::WHITE);
-    canvas->drawSolidRect(Rect(-1e9f, -1e9f, 2e9f, 2e9f), AffineTransform::IDENTITY, Color4B(255, 0, 0, 255));
+    canvas->drawSolidRect(Rect(-1e6f, -1e6f, 2e6f, 2e6f), AffineTransform::IDENTITY, Color4B(255, 0, 0, 255));
     EXPECT_EQ(canvas->getPixel(0, 0), Color4B(255, 0, 0, 255));
     EXPECT_EQ(canvas->getPixel(3, 3), Color4B(255, 0, 0, 255));
     EXPECT_EQ(Canvas::create(0, 10), nullptr);

@@ -73,7 +73,8 @@ TEST(SpriteSheetReader, DamagedSheetsAreRefusedAndBadFramesSkipped) {
         {"three numbers", sheet(frameDict("a", "{{0,0},{1}}") + frameDict("ok", "{{0,0},{1,1}}")), true, 1},
         {"words in numbers", sheet(frameDict("a", "{{0,zero},{1,1}}")), true, 0},
         {"negative size", sheet(frameDict("a", "{{0,0},{-5,1}}")), true, 0},
-        {"huge number", sheet(frameDict("a", "{{0,0},{1e999,1}}")), true, 0},
+        {"infinite number", sheet(frameDict("a", "{{0,0},{1e999,1}}")), true, 0},
+        {"huge coordinate", sheet(frameDict("a", "{{2.2e110,0},{1,3}}")), true, 0},
         {"bad offset", sheet(frameDict("a", "{{0,0},{1,1}}", "{x}")), true, 0},
         {"frame without dict", sheet("<key>a</key><string>x</string>" + frameDict("b", "{{0,0},{1,1}}")), true, 1},
     };
