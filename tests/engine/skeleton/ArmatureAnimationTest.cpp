@@ -225,6 +225,25 @@ TEST_F(AnimationTest, AnArmatureRemovedAndAddedAgainPlaysAgain) {
     EXPECT_EQ(events.back(), "complete wave");
 }
 
+TEST_F(AnimationTest, DurationToBlendsFromThePreviousPoseOverThatManyFrames) {
+    Armature* doll = addDoll();
+    ArmatureAnimation* anim = doll->getAnimation();
+    const Bone* arm = doll->getBone("arm");
+    anim->play("wave", 8);  // nothing to blend from: the first frame at once
+    EXPECT_FLOAT_EQ(arm->getAnimationPose().rotation, 0.f);
+    anim->gotoAndPause(11);
+    EXPECT_FLOAT_EQ(arm->getAnimationPose().rotation, 90.f);
+    anim->play("spin", 4);  // "spin" leaves the arm in its bind pose
+    EXPECT_FLOAT_EQ(arm->getAnimationPose().rotation, 90.f);
+    stepFrames(3);  // 2 of 4 frames
+    EXPECT_NEAR(arm->getAnimationPose().rotation, 45.f, 0.01f);
+    EXPECT_NEAR(arm->getAnimationPose().position.x, 16.5f, 0.01f);
+    stepFrames(3);
+    EXPECT_FLOAT_EQ(arm->getAnimationPose().rotation, 0.f);
+    // The playhead ran meanwhile (4 frames: one loop and a third): blending does not delay it.
+    EXPECT_NEAR(doll->getBone("torso")->getAnimationPose().rotation, 120.f, 0.01f);
+}
+
 TEST_F(AnimationTest, HandlersMayPlayPauseOrReplaceTheHandlers) {
     Armature* doll = addDoll();
     ArmatureAnimation* anim = doll->getAnimation();

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/actions/ActionTransform.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "tests/engine/skeleton/SkeletonTestSupport.h"
@@ -231,6 +232,27 @@ TEST_F(ArmatureTest, SkinTextureCanBeReplacedFromAFile) {
     stepFrames(10);
     EXPECT_EQ(dynamic_cast<engine::Skin*>(display(doll, "torso")), skin);
     EXPECT_EQ(skin->getContentSize(), Size(50.f, 50.f));
+}
+
+TEST_F(ArmatureTest, DisplaysDrawInBoneOrderAndHiddenOnesDoNot) {
+    Armature* doll = addDoll(Vec2(200.f, 300.f));
+    engine::RefPtr<engine::Canvas> canvas(engine::Canvas::create(640, 960));
+    auto drawn = [&](Vec2 p) {
+        canvas->clear(engine::Color4B(0, 0, 0, 255));
+        canvas->drawScene(runningScene());
+        return canvas->getPixelAtPoint(p);
+    };
+    auto isRed = [](engine::Color4B c) { return c.r > 150 && c.g < 100 && c.b < 100; };
+    auto isGreen = [](engine::Color4B c) { return c.g > 150 && c.r < 100 && c.b < 100; };
+    auto isYellow = [](engine::Color4B c) { return c.r > 150 && c.g > 150 && c.b < 100; };
+    // The torso (red) lies around the origin. The arm (yellow, z 1) lies 100 points to the right
+    // under the hand (green, z 2).
+    EXPECT_TRUE(isRed(drawn(Vec2(190.f, 290.f))));
+    EXPECT_TRUE(isGreen(drawn(Vec2(300.f, 310.f))));
+    display(doll, "hand")->setVisible(false);
+    EXPECT_TRUE(isYellow(drawn(Vec2(300.f, 310.f))));
+    display(doll, "torso")->setVisible(false);
+    EXPECT_EQ(drawn(Vec2(190.f, 290.f)), engine::Color4B(0, 0, 0, 255));
 }
 
 }  // namespace
