@@ -102,6 +102,10 @@ void Bone::changeDisplayWithIndex(int index, bool force) {
         return;
     }
     m_forceDisplay = force;
+    showDisplay(index);
+}
+
+void Bone::showDisplay(int index) {
     if (index == m_displayIndex) return;
     if (Node* old = getDisplayRenderNode()) old->removeFromParentAndCleanup(false);
     m_displayIndex = index;
@@ -133,9 +137,7 @@ void Bone::setAnimationPose(const BonePose& pose) {
         m_timelineDisplayKnown = true;
         m_timelineDisplay = pose.displayIndex;
         if (pose.displayIndex >= -1 && pose.displayIndex < static_cast<int>(m_displays.size())) {
-            const bool forced = m_forceDisplay;
-            changeDisplayWithIndex(pose.displayIndex, false);
-            m_forceDisplay = forced;
+            showDisplay(pose.displayIndex);
         }
     }
     Node* shown = getDisplayRenderNode();

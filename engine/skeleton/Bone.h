@@ -73,6 +73,8 @@ private:
     void setAnimationPose(const BonePose& pose);
     // The next pose applies every display value it names (a new movement starts).
     void resetTimelineState();
+    // Swaps the display node in the tree (index already checked).
+    void showDisplay(int index);
     // Places the frame nodes from the parent bone's space and the pose. Parents first.
     void updateFrames();
     void userTransformChanged();
