@@ -1,6 +1,6 @@
 // Makes the placeholder pictures, sprite sheets and bitmap fonts that the manifests list.
 //
-//   placeholders --out DIR [--font FILE.ttf] [--threads N] [--strict] MANIFEST_OR_FOLDER...
+//   placeholders --out DIR [--font FILE.ttf] [--threads N] [--strict] [MANIFEST_OR_FOLDER...]
 //
 // A folder stands for every "*.manifest" file in it, in name order. Problems are printed and the
 // entry skipped; with --strict they also make the exit status 1.
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         else if (!arg.empty() && arg[0] == '-') return usage();
         else inputs.push_back(arg);
     }
-    if (outDir.empty() || inputs.empty()) return usage();
+    if (outDir.empty()) return usage();
 
     std::vector<Diagnostic> diagnostics;
     std::vector<std::string> files;

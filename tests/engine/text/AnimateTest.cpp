@@ -126,6 +126,7 @@ TEST_F(AnimateTest, ZeroDelayJumpsToTheLastFrame) {
 
 TEST_F(AnimateTest, SequenceAfterTheAnimationRunsOnTheLastFrame) {
     int called = -1;
+    RefPtr<Sprite> keep(m_sprite);
     m_sprite->runAction(Sequence::create(Animate::create(make({0, 1}, 0.1f, 1)),
                                          CallFunc::create([&] { called = shownIndex(); }), RemoveSelf::create(),
                                          nullptr));

@@ -152,12 +152,24 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInItsBox) {
         Label* label = Label::createWithTTF("Mmm", CLINIC_TTF_FONT, 30, Size(200, 100), c.h, c.v);
         Ink k = ink(render(label, 200, 100));
         ASSERT_GT(k.count, 0);
-        if (c.left >= 0) EXPECT_NEAR(k.minX, c.left, 4);
-        if (c.right >= 0) EXPECT_NEAR(k.maxX, c.right - 1, 4);
-        if (c.bottom >= 0) EXPECT_NEAR(k.minY, c.bottom, 10);  // the descent sits below the ink
-        if (c.top >= 0) EXPECT_NEAR(k.maxY, c.top - 1, 10);    // the ascent sits above it
-        if (c.h == TextHAlignment::CENTER) EXPECT_NEAR(k.minX + k.maxX, 200, 4);
-        if (c.v == TextVAlignment::CENTER) EXPECT_NEAR(k.minY + k.maxY, 100, 10);
+        if (c.left >= 0) {
+            EXPECT_NEAR(k.minX, c.left, 4);
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(k.maxX, c.right - 1, 4);
+        }
+        if (c.bottom >= 0) {
+            EXPECT_NEAR(k.minY, c.bottom, 10);  // the descent sits below the ink
+        }
+        if (c.top >= 0) {
+            EXPECT_NEAR(k.maxY, c.top - 1, 10);  // the ascent sits above it
+        }
+        if (c.h == TextHAlignment::CENTER) {
+            EXPECT_NEAR(k.minX + k.maxX, 200, 4);
+        }
+        if (c.v == TextVAlignment::CENTER) {
+            EXPECT_NEAR(k.minY + k.maxY, 100, 10);
+        }
     }
 }
 
