@@ -258,7 +258,7 @@ void Label::layoutTTF() {
     for (Line& line : m_lines)
         for (Glyph& g : line.glyphs) {
             g.font = fontFor(g.codepoint);
-            if (!g.font->hasGlyph(g.codepoint) && g.codepoint != U' ') logMissingGlyphOnce(m_fontFile, g.codepoint);
+            if (!g.font->hasGlyph(g.codepoint) && g.codepoint != U' ') logMissingGlyphOnce(g.font->getPath(), g.codepoint);
         }
 }
 
