@@ -9,7 +9,7 @@ namespace engine {
 
 TMXLayer* TMXLayer::create(const TMXLayerInfo& layer, const TMXMapInfo& map) {
     TMXLayer* l = new (std::nothrow) TMXLayer();
-    if (l && l->init(layer, map)) {
+    if (l && l->initWithInfo(layer, map)) {
         l->autorelease();
         return l;
     }
@@ -17,7 +17,7 @@ TMXLayer* TMXLayer::create(const TMXLayerInfo& layer, const TMXMapInfo& map) {
     return nullptr;
 }
 
-bool TMXLayer::init(const TMXLayerInfo& layer, const TMXMapInfo& map) {
+bool TMXLayer::initWithInfo(const TMXLayerInfo& layer, const TMXMapInfo& map) {
     if (!Node::init()) return false;
     m_name = layer.name;
     m_layerSize = Size(static_cast<float>(layer.width), static_cast<float>(layer.height));

@@ -18,7 +18,7 @@ namespace engine {
 class TMXLayer : public Node {
 public:
     static TMXLayer* create(const TMXLayerInfo& layer, const TMXMapInfo& map);
-    bool init(const TMXLayerInfo& layer, const TMXMapInfo& map);
+    bool initWithInfo(const TMXLayerInfo& layer, const TMXMapInfo& map);
     ~TMXLayer() override;
 
     const std::string& getLayerName() const { return m_name; }
