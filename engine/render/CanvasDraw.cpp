@@ -21,49 +21,76 @@ inline unsigned mul255(unsigned a, unsigned b) {
     return (t + (t >> 8)) >> 8;
 }
 
+// Pixels travel packed as in memory on a little-endian machine: r in the low byte, a in the high.
+inline std::uint32_t pack(unsigned r, unsigned g, unsigned b, unsigned a) {
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
+}
+inline std::uint32_t load32(const u8* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store32(u8* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+constexpr std::uint32_t LANES = 0x00FF00FF;
+
+// Every channel times f / 255 (f in 0..255), rounded, two channels per multiply.
+inline std::uint32_t scale255(std::uint32_t c, unsigned f) {
+    std::uint32_t rb = (c & LANES) * f + 0x00800080;
+    std::uint32_t ag = ((c >> 8) & LANES) * f + 0x00800080;
+    rb = ((rb + ((rb >> 8) & LANES)) >> 8) & LANES;
+    ag = ((ag + ((ag >> 8) & LANES)) >> 8) & LANES;
+    return rb | ag << 8;
+}
+
+// Every channel times f / 256 (f in 0..256).
+inline std::uint32_t scale256(std::uint32_t c, unsigned f) {
+    std::uint32_t rb = (((c & LANES) * f) >> 8) & LANES;
+    std::uint32_t ag = ((((c >> 8) & LANES) * f) >> 8) & LANES;
+    return rb | ag << 8;
+}
+
+// Channel-wise a + b, saturating at 255.
+inline std::uint32_t addSaturate(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t rb = (a & LANES) + (b & LANES);
+    std::uint32_t ag = ((a >> 8) & LANES) + ((b >> 8) & LANES);
+    rb |= ((rb >> 8) & 0x00010001) * 255;
+    ag |= ((ag >> 8) & 0x00010001) * 255;
+    return (rb & LANES) | (ag & LANES) << 8;
+}
+
 struct OpOver {
     u8* px;
-    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
-        u8* d = px + x * 4;
+    void operator()(int x, std::uint32_t s) const {
+        unsigned a = s >> 24;
         if (a == 255) {
-            d[0] = u8(r), d[1] = u8(g), d[2] = u8(b), d[3] = 255;
-        } else if ((r | g | b | a) != 0) {
-            unsigned ia = 255 - a;
-            d[0] = u8(std::min(255u, r + mul255(d[0], ia)));
-            d[1] = u8(std::min(255u, g + mul255(d[1], ia)));
-            d[2] = u8(std::min(255u, b + mul255(d[2], ia)));
-            d[3] = u8(a + mul255(d[3], ia));
+            store32(px + x * 4, s);
+        } else if (s != 0) {
+            u8* d = px + x * 4;
+            store32(d, addSaturate(s, scale255(load32(d), 255 - a)));
         }
     }
 };
 
 struct OpAdd {
     u8* px;
-    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+    void operator()(int x, std::uint32_t s) const {
         u8* d = px + x * 4;
-        d[0] = u8(std::min(255u, d[0] + r));
-        d[1] = u8(std::min(255u, d[1] + g));
-        d[2] = u8(std::min(255u, d[2] + b));
-        d[3] = u8(std::min(255u, d[3] + a));
+        store32(d, addSaturate(load32(d), s));
     }
 };
 
 struct OpErase {
     u8* px;
-    void operator()(int x, unsigned, unsigned, unsigned, unsigned a) const {
+    void operator()(int x, std::uint32_t s) const {
         u8* d = px + x * 4;
-        unsigned ia = 255 - a;
-        d[0] = u8(mul255(d[0], ia)), d[1] = u8(mul255(d[1], ia)), d[2] = u8(mul255(d[2], ia));
-        d[3] = u8(mul255(d[3], ia));
+        store32(d, scale255(load32(d), 255 - (s >> 24)));
     }
 };
 
 struct OpCopy {
     u8* px;
-    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
-        u8* d = px + x * 4;
-        d[0] = u8(r), d[1] = u8(g), d[2] = u8(b), d[3] = u8(a);
-    }
+    void operator()(int x, std::uint32_t s) const { store32(px + x * 4, s); }
 };
 
 unsigned factor(BlendFactor f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
@@ -86,9 +113,10 @@ unsigned factor(BlendFactor f, unsigned sc, unsigned sa, unsigned dc, unsigned d
 struct OpGeneric {
     u8* px;
     BlendFactor src, dst;
-    void operator()(int x, unsigned r, unsigned g, unsigned b, unsigned a) const {
+    void operator()(int x, std::uint32_t packed) const {
         u8* d = px + x * 4;
-        unsigned s[4] = {r, g, b, a};
+        unsigned s[4] = {packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, packed >> 24};
+        unsigned a = s[3];
         unsigned da = d[3];
         for (int c = 0; c < 4; ++c) {
             unsigned fs = factor(src, s[c], a, d[c], da);
@@ -102,8 +130,8 @@ struct OpGeneric {
 struct OpStencil {
     u8* mask;
     unsigned threshold;
-    void operator()(int x, unsigned, unsigned, unsigned, unsigned a) const {
-        if (threshold >= 255 || a > threshold) mask[x] = 1;
+    void operator()(int x, std::uint32_t s) const {
+        if (threshold >= 255 || (s >> 24) > threshold) mask[x] = 1;
     }
 };
 
@@ -150,14 +178,21 @@ struct TexSource {
 
 inline int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-inline void fetchNearest(const TexSource& t, std::int64_t u, std::int64_t v, unsigned out[4]) {
+inline std::uint32_t fetchNearest(const TexSource& t, std::int64_t u, std::int64_t v) {
     int x = clampi(int(u >> 32), t.minX, t.maxX);
     int y = clampi(int(v >> 32), t.minY, t.maxY);
-    const u8* p = t.pixels + (std::size_t(y) * std::size_t(t.stride) + std::size_t(x)) * 4;
-    out[0] = p[0], out[1] = p[1], out[2] = p[2], out[3] = p[3];
+    return load32(t.pixels + (std::size_t(y) * std::size_t(t.stride) + std::size_t(x)) * 4);
 }
 
-inline void fetchBilinear(const TexSource& t, std::int64_t u, std::int64_t v, unsigned out[4]) {
+// Linear blend of two packed pixels, w in 0..256 towards b.
+inline std::uint32_t lerp(std::uint32_t a, std::uint32_t b, unsigned w) {
+    unsigned iw = 256 - w;
+    std::uint32_t rb = (((a & LANES) * iw + (b & LANES) * w) >> 8) & LANES;
+    std::uint32_t ag = ((((a >> 8) & LANES) * iw + ((b >> 8) & LANES) * w) >> 8) & LANES;
+    return rb | ag << 8;
+}
+
+inline std::uint32_t fetchBilinear(const TexSource& t, std::int64_t u, std::int64_t v) {
     u -= FIXED_ONE / 2;
     v -= FIXED_ONE / 2;
     int x0 = int(u >> 32), y0 = int(v >> 32);
@@ -167,39 +202,37 @@ inline void fetchBilinear(const TexSource& t, std::int64_t u, std::int64_t v, un
     y0 = clampi(y0, t.minY, t.maxY);
     const u8* r0 = t.pixels + std::size_t(y0) * std::size_t(t.stride) * 4;
     const u8* r1 = t.pixels + std::size_t(y1) * std::size_t(t.stride) * 4;
-    const u8* p00 = r0 + x0 * 4;
-    const u8* p10 = r0 + x1 * 4;
-    const u8* p01 = r1 + x0 * 4;
-    const u8* p11 = r1 + x1 * 4;
-    unsigned w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
-    for (int c = 0; c < 4; ++c) out[c] = (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11 + 32768) >> 16;
+    std::uint32_t top = lerp(load32(r0 + x0 * 4), load32(r0 + x1 * 4), fx);
+    std::uint32_t bottom = lerp(load32(r1 + x0 * 4), load32(r1 + x1 * 4), fx);
+    return lerp(top, bottom, fy);
 }
+
+// Tint and opacity: factors 0..256 per channel (all equal for opacity alone).
+struct Modulation {
+    unsigned m[4];
+    bool uniform;
+    std::uint32_t operator()(std::uint32_t c) const {
+        if (uniform) return scale256(c, m[0]);
+        return pack(((c & 255) * m[0]) >> 8, (((c >> 8) & 255) * m[1]) >> 8, (((c >> 16) & 255) * m[2]) >> 8,
+                    ((c >> 24) * m[3]) >> 8);
+    }
+};
 
 template <bool Bilinear, bool Modulate, class Op>
 void textureSpan(const Op& op, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
-                 std::int64_t dv, const TexSource& src, const unsigned mod[4]) {
-    unsigned c[4];
+                 std::int64_t dv, const TexSource& src, const Modulation& mod) {
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
         if (test && !test[x]) continue;
-        if (Bilinear) {
-            fetchBilinear(src, u, v, c);
-        } else {
-            fetchNearest(src, u, v, c);
-        }
-        if (Modulate) {
-            c[0] = (c[0] * mod[0] + 128) >> 8;
-            c[1] = (c[1] * mod[1] + 128) >> 8;
-            c[2] = (c[2] * mod[2] + 128) >> 8;
-            c[3] = (c[3] * mod[3] + 128) >> 8;
-        }
-        op(x, c[0], c[1], c[2], c[3]);
+        std::uint32_t c = Bilinear ? fetchBilinear(src, u, v) : fetchNearest(src, u, v);
+        if (Modulate) c = mod(c);
+        op(x, c);
     }
 }
 
 template <class Op>
 void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* test, int x0, int x1, std::int64_t u,
                          std::int64_t v, std::int64_t du, std::int64_t dv, const TexSource& src,
-                         const unsigned mod[4]) {
+                         const Modulation& mod) {
     if (bilinear) {
         if (modulate) {
             textureSpan<true, true>(op, test, x0, x1, u, v, du, dv, src, mod);
@@ -210,6 +243,22 @@ void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* t
         textureSpan<false, true>(op, test, x0, x1, u, v, du, dv, src, mod);
     } else {
         textureSpan<false, false>(op, test, x0, x1, u, v, du, dv, src, mod);
+    }
+}
+
+// Unscaled, unturned rows (backgrounds, most sprites): walk the texel row by pointer.
+// `step` is +1 or -1 (mirrored). Ops other than Over take the general path.
+void copySpanOver(u8* dst, const u8* test, int x0, int x1, const u8* texel, int step) {
+    std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dst);
+    const std::ptrdiff_t advance = step * 4;
+    for (int x = x0; x < x1; ++x, texel += advance) {
+        if (test && !test[x]) continue;
+        std::uint32_t s = load32(texel);
+        if ((s >> 24) == 255) {
+            d[x] = s;
+        } else if (s != 0) {
+            OpOver{dst}(x, s);
+        }
     }
 }
 
@@ -294,10 +343,11 @@ void Canvas::fillSpan(int row, int x0, int x1, const Color4B& color, const Blend
         std::fill(d, d + (x1 - x0), v);
         return;
     }
+    std::uint32_t packed = pack(r, g, b, a);
     withOp(kind, blend, t.pixels, t.stencil, unsigned(t.threshold), [&](const auto& op) {
         for (int x = x0; x < x1; ++x) {
             if (t.test && !t.test[x]) continue;
-            op(x, r, g, b, a);
+            op(x, packed);
         }
     });
 }
@@ -385,13 +435,14 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         if ((fu < 1e-6 || fu > 1 - 1e-6) && (fv < 1e-6 || fv > 1 - 1e-6)) bilinear = false;
     }
 
-    unsigned mod[4];
+    Modulation mod;
     unsigned a = color.a;
-    mod[0] = (unsigned(color.r) * a * 256 + 32512) / 65025;
-    mod[1] = (unsigned(color.g) * a * 256 + 32512) / 65025;
-    mod[2] = (unsigned(color.b) * a * 256 + 32512) / 65025;
-    mod[3] = (a * 256 + 127) / 255;
-    bool modulate = !(mod[0] == 256 && mod[1] == 256 && mod[2] == 256 && mod[3] == 256);
+    mod.m[0] = (unsigned(color.r) * a * 256 + 32512) / 65025;
+    mod.m[1] = (unsigned(color.g) * a * 256 + 32512) / 65025;
+    mod.m[2] = (unsigned(color.b) * a * 256 + 32512) / 65025;
+    mod.m[3] = (a * 256 + 127) / 255;
+    mod.uniform = mod.m[0] == mod.m[3] && mod.m[1] == mod.m[3] && mod.m[2] == mod.m[3];
+    bool modulate = !(mod.uniform && mod.m[3] == 256);
     std::int64_t du = toFixed(dudx), dv = toFixed(dvdx);
     // Nearest sampling of a texel centre must not round down across a texel edge.
     double bias = bilinear ? 0.0 : 1e-7;
@@ -416,6 +467,16 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 for (int x = i0; x < i1; ++x) {
                     if (!target.test || target.test[x]) target.stencil[x] = 1;
                 }
+                continue;
+            }
+        }
+        if (!bilinear && !modulate && !target.stencil && kind == OpKind::Over && dv == 0 &&
+            (du == FIXED_ONE || du == -FIXED_ONE)) {
+            int tx0 = int(u >> 32), ty = int(v >> 32);
+            int tx1 = tx0 + int(du >> 32) * (i1 - i0 - 1);
+            if (ty >= src.minY && ty <= src.maxY && std::min(tx0, tx1) >= src.minX && std::max(tx0, tx1) <= src.maxX) {
+                const u8* texel = src.pixels + (std::size_t(ty) * std::size_t(src.stride) + std::size_t(tx0)) * 4;
+                copySpanOver(target.pixels, target.test, i0, i1, texel, du > 0 ? 1 : -1);
                 continue;
             }
         }
