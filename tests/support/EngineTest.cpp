@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <ftw.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 
 namespace clinic {
 namespace test {
@@ -35,6 +41,11 @@ void EngineTest::SetUp() {
         }
         if (expecting == 0) ADD_FAILURE_AT(file, line) << "engine assertion: " << text;
     });
+    char pattern[] = "/tmp/clinic-test-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    m_writableDir = made ? std::string(made) + "/" : std::string();
+    engine::UserDefault::destroyInstance();
+    if (!m_writableDir.empty()) engine::FileUtils::getInstance()->setWritablePath(m_writableDir);
     engine::Director* d = director();
     d->reset();
     engine::AppRunner::reset();
@@ -49,6 +60,12 @@ void EngineTest::TearDown() {
     engine::AppRunner::reset();
     engine::setAssertHandler(nullptr);
     engine::Log::removeSink(m_sinkId);
+    engine::UserDefault::destroyInstance();
+    if (!m_writableDir.empty()) {
+        ::nftw(m_writableDir.c_str(),
+               [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+               FTW_DEPTH | FTW_PHYS);
+    }
 }
 
 engine::GLView* EngineTest::view() const { return director()->getOpenGLView(); }

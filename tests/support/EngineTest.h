@@ -108,6 +108,8 @@ private:
     std::vector<std::string> m_assertions;
     int m_expecting = 0;
     int m_sinkId = 0;
+    // A fresh writable folder per test, so stored values never leak between tests or runs.
+    std::string m_writableDir;
 };
 
 }  // namespace test
