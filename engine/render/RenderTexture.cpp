@@ -47,6 +47,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat) {
         return false;
     }
     canvas->setClearColor(Color4B::TRANSPARENT);
+    // As a GL target would be, drawing into it is limited by the view's scissor while enabled.
+    canvas->setFollowViewScissor(true);
     canvas->clear();
     auto* texture = new Texture2D();
     if (!texture->initWithPremultipliedData(std::vector<std::uint8_t>(canvas->getData(),

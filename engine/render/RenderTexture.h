@@ -14,7 +14,8 @@ class Texture2D;
 // An off-screen RGBA8888 target of w x h pixels (one pixel per point, origin bottom-left).
 // Its sprite shows the result centred on the render texture's position.
 // Between begin() and end(), drawNode() paints a node tree into it; end() updates the texture,
-// which the render texture's own sprite shows when it is in the scene.
+// which the render texture's own sprite shows when it is in the scene. Drawing follows the view's
+// scissor while a clipping layer has it enabled, as the screen does.
 class RenderTexture : public Node {
 public:
     enum class PixelFormat { RGBA8888 };
