@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/Canvas.h"
+
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene) {
@@ -37,6 +39,14 @@ void TransitionFade::visit(Canvas* canvas, const AffineTransform& parentTransfor
     Scene::visit(canvas, parentTransform);
 }
 
-void TransitionFade::draw(Canvas*, const AffineTransform&) {}
+// The colour overlay over whichever scene is shown.
+void TransitionFade::draw(Canvas* canvas, const AffineTransform&) {
+    if (!canvas) return;
+    const unsigned a = getOverlayOpacity();
+    // The canvas blends premultiplied colours.
+    canvas->fillScreen(Color4B(static_cast<std::uint8_t>(m_fadeColor.r * a / 255),
+                               static_cast<std::uint8_t>(m_fadeColor.g * a / 255),
+                               static_cast<std::uint8_t>(m_fadeColor.b * a / 255), static_cast<std::uint8_t>(a)));
+}
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/support/EngineTest.h"
 
@@ -223,6 +224,37 @@ TEST_F(RenderNodesTest, RenderTextureShowsItsPictureCentredOnItsPosition) {
     Canvas* canvas = blank(4, 2);
     rt->visit(canvas, AffineTransform::IDENTITY);
     EXPECT_EQ(picture(canvas), (Picture{".GG.", ".GG."}));
+}
+
+}  // namespace
+
+namespace {
+
+class FadeOverlayTest : public clinic::test::EngineTest {};
+
+Scene* whiteScene() {
+    Scene* s = Scene::create();
+    s->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+    return s;
+}
+
+TEST_F(FadeOverlayTest, FadeDarkensTowardsItsMiddleAndClearsAtTheEnd) {
+    Canvas* canvas = Canvas::create(64, 96, 640, 960);
+    canvas->attachToDirector();
+    runScene(whiteScene());
+    EXPECT_EQ(canvas->getPixelAtPoint(Vec2(320, 480)).r, 255);
+
+    director()->replaceScene(TransitionFade::create(1.0f, whiteScene()));
+    step(0.25);
+    const int quarter = canvas->getPixelAtPoint(Vec2(320, 480)).r;
+    step(0.25);
+    const int middle = canvas->getPixelAtPoint(Vec2(320, 480)).r;
+    EXPECT_LT(quarter, 255);
+    EXPECT_LT(middle, quarter);
+    EXPECT_LE(middle, 10);
+    step(0.6);
+    EXPECT_EQ(canvas->getPixelAtPoint(Vec2(320, 480)).r, 255);
+    director()->setDrawHook(nullptr);
 }
 
 }  // namespace
