@@ -3,10 +3,10 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vector.h"
+#include "engine/scene/Node.h"
 #include "libs/runtimetool/tool_core/CreateDynamic.h"
 
 namespace engine {
-class Node;
 class ParticleSystem;
 }  // namespace engine
 
