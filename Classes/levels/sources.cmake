@@ -1,1 +1,7 @@
-list(APPEND GAME_SOURCES)
+list(APPEND GAME_SOURCES
+  # Minimal forms of the map, the mini-game chooser and the more-games button, which the level
+  # layer calls; their own folders take them over when they are built.
+  ${CMAKE_CURRENT_LIST_DIR}/../MapScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../MiniGamesScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../services/QRVMoreGameButton.cpp
+)
