@@ -14,3 +14,8 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BaseGameLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TouchUtils.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BackStack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CoverLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZPopups.cpp
+)
