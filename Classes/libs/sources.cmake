@@ -19,3 +19,9 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CoverLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QZPopups.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/QZTouchableSprite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZArmature.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClipLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QZFireworks.cpp
+)
