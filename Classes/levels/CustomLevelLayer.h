@@ -272,6 +272,8 @@ protected:
     engine::ui::Text* m_pTextGem = nullptr;
 
 private:
+    // The achievement icon's wiggle and particle after a tool is done.
+    void wiggleAchievementIcon();
     // Shows a yes/no pop-up with text; yes runs onYes, no resumes the game.
     void showYesNoPopup(const std::string& text, const std::function<void()>& onYes);
     static void fillLevelInfo();

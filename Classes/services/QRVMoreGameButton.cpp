@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/base/Log.h"
+
 QRVMoreGameButton* QRVMoreGameButton::create(bool small) {
     auto* button = new (std::nothrow) QRVMoreGameButton(small);
     if (button && button->init()) {
@@ -34,4 +36,9 @@ void QRVMoreGameButton::showButton(engine::Node* parent, bool raised) {
     const float margin = raised ? 20.f : 0.f;
     setPosition(area.width - size.width / 2.f, size.height / 2.f + margin);
     parent->addChild(this, 9999);
+}
+
+void QRVMoreGameButton::showMoreGames() {
+    // The more-games component is reached through its manager once that bridge is built.
+    engine::log("QRVMoreGameButton: more games requested (animation type 2)");
 }

@@ -16,6 +16,8 @@ public:
     void setClickCall(const std::function<void(QRVMoreGameButton*)>& callback);
     // Runs the click callback (a tap on the button).
     void click();
+    // What every click in the game does: opens the more-games screen (animation type 2).
+    static void showMoreGames();
     // Puts the button in the parent's bottom-right corner at z 9999 unless it has a parent.
     void showButton(engine::Node* parent, bool raised);
 

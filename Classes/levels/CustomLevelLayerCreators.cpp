@@ -1,0 +1,11 @@
+// The level creator table, by level index. Each group fills its entry when it is built.
+#include "levels/CustomLevelLayer.h"
+
+LevelCreator CustomLevelLayer::LEVEL_CREATOR_LIST[CustomLevelLayer::LEVEL_COUNT] = {
+    nullptr,  // Level1::create
+    nullptr,  // Level2::create
+    nullptr,  // Level3::create
+    nullptr,  // Level4::create
+    nullptr,  // Level5::create
+    nullptr,  // Level6::create
+};

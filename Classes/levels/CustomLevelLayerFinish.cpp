@@ -1,0 +1,142 @@
+// The finish flow, skipping, the buttons and the exits of the level layer.
+#include "AudioHelper.h"
+#include "MapScene.h"
+#include "MiniGamesScene.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/ui/Text.h"
+#include "levels/CustomLevelLayer.h"
+#include "levels/CustomLevelLayerPopups.h"
+#include "libs/QZPopups.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "services/EventHelper.h"
+#if __has_include("LevelScene.h")
+#include "LevelScene.h"
+#define CLINIC_HAS_LEVEL_SCENE 1
+#endif
+
+namespace {
+const char* const kButtonSound = "Sounds/Public/button.mp3";
+const char* const kYesNoLayout = "UI/levelpopup_textyesorno.ExportJson";
+const char* const kMapText = "Are you sure you want to return to the map? Your current progress will be lost.";
+const char* const kSkipText = "You have not used all of the tools! Are you sure you want to skip current level?";
+}  // namespace
+
+void CustomLevelLayer::setGameFinish(bool skipped, float delay) {
+    if (m_bFinishStarted) return;
+    m_bGameFinish = !skipped;
+    m_bFinishStarted = true;
+    resume();
+    auto* show = engine::CallFunc::create([this]() {
+        FinishLayer* popup = FinishLayer::create(this, false);
+        if (!popup) {
+            engine::log("CustomLevelLayer: the finish pop-up could not be made");
+            return;
+        }
+        addChild(popup, POPUP_Z);
+        // The pop-up is a child of this layer, so the layer outlives the callback.
+        popup->setCloseCallback([this](namespaceQZ::CoverLayer*) { m_bFinishStarted = false; });
+    });
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay), show));
+    if (!skipped) AudioHelper::getInstance()->playSound("Sounds/Public/alldone.mp3");
+}
+
+void CustomLevelLayer::skip() {
+    dismissIndicator("");
+    resetToolsLayer("");
+    removeChildByTag(POPUP_TAG, true);
+    for (const auto& tool : m_tools) tool->setEnable(false);
+    if (m_pRootWidget) m_pRootWidget->setEnabled(false);
+}
+
+void CustomLevelLayer::gameOver() {}
+
+void CustomLevelLayer::finishGame() {
+    pauseGame();
+    if (m_pRootWidget) m_pRootWidget->setEnabled(false);
+}
+
+void CustomLevelLayer::backToMapScene(bool toMap, int roomId) {
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    engine::Scene* scene = nullptr;
+    if (toMap) {
+        scene = MapScene::createScene();
+    } else {
+#ifdef CLINIC_HAS_LEVEL_SCENE
+        scene = LevelScene::createScene(roomId, false);
+#else
+        engine::log("CustomLevelLayer: no clinic room %d yet; going to the map", roomId);
+        scene = MapScene::createScene();
+#endif
+    }
+    if (!scene) {
+        engine::log("CustomLevelLayer: the next scene could not be made");
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+}
+
+void CustomLevelLayer::sendExitEvent() { EventHelper::sendEvent(EVENT_LEVEL_EXIT, getCurrentLevelIndex()); }
+
+void CustomLevelLayer::sendFinishEvent() { EventHelper::sendEvent(EVENT_LEVEL_FINISH, getCurrentLevelIndex()); }
+
+void CustomLevelLayer::showYesNoPopup(const std::string& text, const std::function<void()>& onYes) {
+    // The pop-up plays the button sound itself before it calls back.
+    auto* popup = namespaceQZ::QZPopups::create(kYesNoLayout, [this, onYes](engine::ui::Widget* button) {
+        const std::string& name = button->getName();
+        if (name == "btn_yes") {
+            if (onYes) onYes();
+        } else if (name == "btn_no") {
+            resumeGame();
+        }
+    });
+    if (!popup) {
+        engine::log("CustomLevelLayer: the pop-up %s could not be made", kYesNoLayout);
+        return;
+    }
+    popup->setTag(POPUP_TAG);
+    addChild(popup, POPUP_Z);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text"))) label->setString(text);
+    for (const char* hidden : {"text_1", "text_2"})
+        if (engine::ui::Widget* widget = popup->findUIChildByName(hidden)) widget->setVisible(false);
+}
+
+void CustomLevelLayer::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(sender);
+    if (!widget) return;
+    if (type == engine::ui::Widget::TouchEventType::BEGAN) {
+        AudioHelper::getInstance()->playSound(kButtonSound);
+        return;
+    }
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    const std::string name = widget->getName();
+    if (name == "btn_map") {
+        pauseGame();
+        showYesNoPopup(kMapText, [this]() {
+            sendExitEvent();
+            backToMapScene(true, 1);
+        });
+    } else if (name == "btn_skip") {
+        pauseGame();
+        showYesNoPopup(kSkipText, [this]() {
+            EventHelper::sendEvent(EVENT_LEVEL_SKIP, getCurrentLevelIndex());
+            setGameFinish(true, 0.5f);
+        });
+    } else if (name == "icon_achievement") {
+        if (AchievementLayer* popup = AchievementLayer::create(this)) {
+            popup->setTag(POPUP_TAG);
+            addChild(popup, POPUP_Z);
+        }
+    } else if (name == "gem_add") {
+        if (engine::Scene* chooser = MiniGamesScene::createScene())
+            engine::Director::getInstance()->pushScene(engine::TransitionFade::create(1.0f, chooser));
+    }
+}
