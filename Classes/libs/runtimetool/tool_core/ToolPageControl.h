@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Vector.h"
@@ -56,6 +58,8 @@ public:
     void addTool(Tool* tool, int pageIndex);
     void addTool(Tool* tool);
     void addToolToPage(Tool* tool, engine::Layer* page);
+    // Points added to the tool's laid-out position (the CSV offset); kept through later layouts.
+    void setToolOffset(Tool* tool, const engine::Vec2& offset);
     engine::Layer* createPage();
 
     // --- page turns ---
@@ -75,7 +79,8 @@ public:
     void maskTouchMove(engine::Touch* touch, engine::Event* event);
     // A release.
     void maskTouchEnd(engine::Touch* touch, engine::Event* event);
-    // A touch the system cancelled: handed to ToolManager as a cancel, the pages go back.
+    // A touch the system cancelled: handed to ToolManager as a cancel (never a tap); the pages
+    // settle as after a release.
     void maskTouchCancel(engine::Touch* touch, engine::Event* event);
     bool canDragTool(const engine::Vec2& delta) const;
     virtual bool scrollPages(float dx);
@@ -113,6 +118,9 @@ public:
 
 private:
     void addListener();
+    void layoutPage(engine::Layer* page);
+    void startTurn(int index, float duration);
+    void finishTouch(engine::Touch* touch, engine::Event* event, bool cancelled);
 
     engine::Vec2 m_startPosition;
     float m_fXSpan = 0.f;
@@ -141,4 +149,6 @@ private:
     float m_fRightLimit = 0.f;
     bool m_bLayoutDirty = false;
     engine::EventListenerTouchOneByOne* m_pListener = nullptr;  // retained while enabled
+    // Keys are tools held by m_tools.
+    std::unordered_map<const engine::Node*, engine::Vec2> m_toolOffsets;
 };

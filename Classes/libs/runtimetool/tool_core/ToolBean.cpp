@@ -1,0 +1,3 @@
+#include "libs/runtimetool/tool_core/ToolBean.h"
+
+ToolBean* ToolBean::create() { return engine::createWithInit<ToolBean>(); }
