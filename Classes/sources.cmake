@@ -8,4 +8,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomeScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
 )
