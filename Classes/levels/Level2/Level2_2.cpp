@@ -1,0 +1,23 @@
+#include "levels/Level2/Level2_2.h"
+
+#include <new>
+
+#include "levels/Level2/Level2.h"
+
+Level2_2* Level2_2::create() {
+    auto* layer = new (std::nothrow) Level2_2();
+    if (!layer) return nullptr;
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool Level2_2::init() { return initWithUI(kLayoutFile); }
+
+void Level2_2::skip() {
+    CustomLevelLayer::skip();
+    if (!isGameFinish()) Level2::IsAllGameFinished = false;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
+#include "engine/storage/FileUtils.h"
+#include "levels/CustomLevelLayer.h"
+#include "levels/Level2/Level2.h"
+#include "libs/QZArmature.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "tests/support/EngineTest.h"
+
+namespace level2_test {
+
+using engine::Rect;
+using engine::Vec2;
+
+// The heart transplant's first scene opened as the clinic room opens it (creator table entry 1,
+// then its loads), in a running scene, with loads that complete at the next frame. The helpers
+// play it the way a finger does: every tool is taken from the bar and dragged by touches.
+class Level2Fixture : public clinic::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
+
+    // Files of tests/game/level2/data/<folder>/ take the place of the pack's files of that name.
+    static void useData(const std::string& folder) {
+        engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/",
+                                                        true);
+    }
+
+    // Creates the layer through the creator table, starts its loads, runs it and waits until it
+    // has built itself (null when the creator gives no Level2).
+    Level2* openScene() {
+        m_level = dynamic_cast<Level2*>(CustomLevelLayer::getLevelLayer(1, 0));
+        if (!m_level) return nullptr;
+        m_level->loadResourcesAsync();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(m_level);
+        runScene(scene);
+        for (int i = 0; i < 120 && m_level->getBody() == nullptr; ++i) stepFrames(1);
+        stepFrames(2);
+        return m_level;
+    }
+
+    QZTool* tool(const std::string& name) const { return m_level ? m_level->getToolByName(name) : nullptr; }
+    engine::Bone* bone(const std::string& name) const {
+        return m_level && m_level->getBody() ? m_level->getBody()->getBone(name) : nullptr;
+    }
+    engine::Node* display(const std::string& boneName) const {
+        engine::Bone* b = bone(boneName);
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); }
+
+    // Where a finger takes the tool: the middle of its picture in the bar.
+    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
+
+    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target`, rubs there
+    // with `rubMoves` small moves and lets go (unless `release` is false).
+    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
+        const Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 20; ++i) {
+            touchMove(lerp(from, target, i / 20.f));
+            stepFrames(1);
+        }
+        for (int i = 0; i < rubMoves; ++i) {
+            touchMove(target + Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
+            stepFrames(1);
+        }
+        if (!release) return;
+        touchUp(target);
+        stepFrames(1);
+    }
+
+    // dragTool to the centre of the tool's first rectangle left.
+    void useTool(const std::string& name, int rubMoves = 0) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_GT(t->getBoneRectCount(), 0) << name;
+        dragTool(t, center(t->getBoneRects().begin()->second), rubMoves);
+    }
+
+    void tapAt(const Vec2& p) {
+        touchDown(p);
+        stepFrames(1);
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    // The middle of the syringe's plunger, where the player taps.
+    Vec2 plungerPoint() const {
+        namespaceQZ::QZArmature* syringe = m_level->getSyringe();
+        if (!syringe || !syringe->getBone("syringe_2")) return Vec2(-1000, -1000);
+        return center(syringe->getBone("syringe_2")->getDisplayWorldBox());
+    }
+
+    // The whole injection after the syringe entered its spot: the approach, then a tap at each
+    // stop until the syringe has gone.
+    void giveInjection() {
+        step(0.6);
+        for (int i = 0; i < 5 && m_level->getSyringe(); ++i) {
+            tapAt(plungerPoint());
+            step(0.6);
+        }
+    }
+
+    // Waits for the bar's page turn to end.
+    void settle() { step(0.4); }
+
+    Level2* m_level = nullptr;
+};
+
+}  // namespace level2_test
