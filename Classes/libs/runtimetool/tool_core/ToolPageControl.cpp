@@ -28,8 +28,6 @@ const float kTurnSeconds = 0.2f;
 const float kDecideDistance = 10.f;
 // Points pulled upwards during a page drag that started on a tool: the drag ends.
 const float kPullUpDistance = 30.f;
-const float kMaxPageAngle = 45.f;
-const float kPi = 3.14159265358979f;
 
 bool isShownOnStage(const engine::Node* node) {
     for (const engine::Node* n = node; n; n = n->getParent())
@@ -329,8 +327,9 @@ void ToolPageControl::maskTouchCancel(engine::Touch* touch, engine::Event* event
 
 bool ToolPageControl::canDragTool(const engine::Vec2& delta) const {
     if (!m_bCanDrag || delta.x == 0.f) return true;
-    const float angle = std::fabs(std::atan(delta.y / delta.x) * 180.f / kPi);
-    return angle > kMaxPageAngle;
+    // Steeper than 45 degrees from the horizontal, |atan(dy / dx)| > 45, compared without the
+    // rounding of the arctangent so that exactly 45 degrees turns the pages.
+    return std::fabs(delta.y) > std::fabs(delta.x);
 }
 
 void ToolPageControl::handleMoveLogic(engine::Touch* touch) {
