@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionTransform.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/render/SpriteFrame.h"

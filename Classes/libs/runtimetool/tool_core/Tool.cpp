@@ -261,7 +261,7 @@ void Tool::toolTouchEnd(engine::Touch* touch, engine::Event* /*event*/) {
 
 void Tool::addSlefChild(engine::Node* node, bool hitTest) {
     if (!node) return;
-    addChild(node);
+    if (node->getParent() != this) addChild(node);  // a second call only adds it to the hit test
     if (hitTest && !m_selfChildren.contains(node)) m_selfChildren.pushBack(node);
 }
 
