@@ -1,6 +1,7 @@
 // The end of the heart transplant: the first scene hears "ALL_GAME_END" and ends the treatment,
 // with the celebration and the first-completion reward only when no scene was skipped.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct Completion {
     const char* storedProgress;  // nullptr: nothing stored
     bool firstTime;
 };
+
+void PrintTo(const Completion& c, std::ostream* os) { *os << c.name; }
 
 class Level2CompletionTest : public Level2GroupEndTest, public ::testing::WithParamInterface<Completion> {};
 
