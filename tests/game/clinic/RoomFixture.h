@@ -54,8 +54,10 @@ protected:
 
     // Runs the room's scene (the way the map opens it: a new scene replaces the running one).
     LevelScene* openRoom(int id, bool showCross = false) {
+        return openRoomScene(LevelScene::createScene(id, showCross));
+    }
+    LevelScene* openRoomScene(engine::Scene* scene) {
         m_sounds.clear();
-        engine::Scene* scene = LevelScene::createScene(id, showCross);
         m_roomScene = scene;
         runScene(scene);
         m_openedAt = now();
