@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
 #include "libs/runtimetool/tool_core/CreateDynamic.h"
 #include "libs/runtimetool/tool_core/Effect.h"
 #include "libs/runtimetool/tool_core/OperateLogic.h"
