@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
@@ -40,6 +42,7 @@ Node::~Node() {
     m_children.clear();
     safeRelease(m_userObject);
     m_userObject = nullptr;
+    setPhysicsBody(nullptr);
     Director* director = Director::getInstance();
     if (ActionManager* am = director->getActionManager()) am->removeAllActionsFromTarget(this);
     if (Scheduler* s = director->getScheduler()) s->unscheduleAllForTarget(this);
@@ -189,7 +192,10 @@ void Node::setUserObject(Ref* obj) {
 
 // --- properties ---
 
-void Node::setPosition(const Vec2& pos) { m_position = pos; }
+void Node::setPosition(const Vec2& pos) {
+    m_position = pos;
+    if (m_physicsBody) m_physicsBody->onNodeTransformChanged();
+}
 void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
@@ -203,7 +209,10 @@ void Node::setScale(float scaleX, float scaleY) {
 }
 void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
 void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    if (m_physicsBody) m_physicsBody->onNodeTransformChanged();
+}
 
 // --- geometry ---
 
@@ -271,6 +280,7 @@ void Node::onEnter() {
         if (child->m_parent == this) child->onEnter();
     m_running = true;
     resume();
+    joinPhysicsWorld();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -285,6 +295,9 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+    if (m_physicsBody) {
+        if (PhysicsWorld* world = m_physicsBody->getWorld()) world->removeBody(m_physicsBody);
+    }
     pause();
     m_running = false;
     m_transitionFinished = false;
@@ -302,6 +315,31 @@ Scene* Node::getScene() const {
     for (const Node* n = this; n; n = n->m_parent)
         if (auto* scene = dynamic_cast<const Scene*>(n)) return const_cast<Scene*>(scene);
     return nullptr;
+}
+
+// --- physics ---
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == m_physicsBody) return;
+    RefPtr<PhysicsBody> keep(body);
+    if (body && body->getNode()) body->getNode()->setPhysicsBody(nullptr);
+    if (PhysicsBody* old = m_physicsBody) {
+        m_physicsBody = nullptr;
+        if (PhysicsWorld* world = old->getWorld()) world->removeBody(old);
+        old->setNode(nullptr);
+        old->release();
+    }
+    if (!body) return;
+    body->retain();
+    m_physicsBody = body;
+    body->setNode(this);
+    joinPhysicsWorld();
+}
+
+void Node::joinPhysicsWorld() {
+    if (!m_physicsBody || !m_running) return;
+    Scene* scene = getScene();
+    if (PhysicsWorld* world = scene ? scene->getPhysicsWorld() : nullptr) world->addBody(m_physicsBody);
 }
 
 // --- drawing ---

@@ -15,6 +15,7 @@ class Action;
 class ActionManager;
 class Canvas;
 class EventDispatcher;
+class PhysicsBody;
 class Scene;
 class Scheduler;
 class Touch;
@@ -171,6 +172,13 @@ public:
     virtual void pause();
     virtual void resume();
 
+    // --- physics ---
+    // Retained; null takes the body off. While the node is on stage in a scene with a physics
+    // world the body takes part in it (it joins when the node enters). A body moves from the
+    // node it was on. Safe inside a contact callback (the world applies it after the step).
+    virtual void setPhysicsBody(PhysicsBody* body);
+    PhysicsBody* getPhysicsBody() const { return m_physicsBody; }
+
 protected:
     Node();
     template <typename T, typename... Args>
@@ -178,6 +186,8 @@ protected:
     // Sort order key for children of equal z.
     void setOrderOfArrival(unsigned long order) { m_orderOfArrival = order; }
     void sortChildren();
+    // Adds the body to the scene's physics world when the node is on stage.
+    void joinPhysicsWorld();
 
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);
@@ -201,6 +211,7 @@ protected:
     std::string m_name;
     void* m_userData = nullptr;
     Ref* m_userObject = nullptr;
+    PhysicsBody* m_physicsBody = nullptr;  // retained
     // Set by onEnterTransitionDidFinish, cleared by onEnter: a child added to a node that has
     // finished entering gets onEnterTransitionDidFinish at once.
     bool m_transitionFinished = false;

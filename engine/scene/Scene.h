@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,8 +12,21 @@ namespace engine {
 class Scene : public Node {
 public:
     static Scene* create();
+    // A scene with a physics world, stepped every frame while the scene is on stage.
+    static Scene* createWithPhysics();
     Scene() = default;
+    ~Scene() override;
     bool init() override;
+    bool initWithPhysics();
+
+    // The scene's physics world, or null for a plain scene.
+    PhysicsWorld* getPhysicsWorld() const { return m_physicsWorld.get(); }
+
+    void onEnter() override;
+    void onExit() override;
+
+private:
+    std::unique_ptr<PhysicsWorld> m_physicsWorld;
 };
 
 }  // namespace engine
