@@ -21,6 +21,7 @@
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
@@ -195,6 +196,9 @@ bool Host::frame() {
     if (m_inputThisFrame) m_taps->poll();
 
     m_trace->setTime(m_now + dt);
+    // Loads requested so far complete at this frame whatever the machine's speed, so a run
+    // does the same at every speed (the pictures still decode on the loader's thread).
+    engine::TextureCache::getInstance()->waitForAsyncDecodes();
     engine::AppRunner::stepFrames(1);
     ++m_frames;
     m_now = static_cast<double>(m_frames) * dt;

@@ -22,6 +22,7 @@ class Window;
 // virtual clock (1/60 s frames), headless as fast as it can or in a window at real time, playing
 // the script and writing the trace.
 //
+// Asynchronous loads complete at the frame after they were asked for, at any speed.
 // Host time starts at 0 at launch and runs on while the game is in the background (the frame
 // loop is stopped then, as on a phone); script times and the trace's "t" are host time.
 class Host : public HostInput {

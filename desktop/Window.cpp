@@ -127,9 +127,12 @@ bool Window::pollEvents(HostInput& input, const engine::Canvas& canvas) {
                         m_mouseDown = false;
                         input.touch(engine::TouchPhase::Cancelled, m_lastPoint);
                     }
-                    input.background();
+                    if (!m_focusLost) input.background();
+                    m_focusLost = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    input.foreground();
+                    // The first focus of a new window is no return from the background.
+                    if (m_focusLost) input.foreground();
+                    m_focusLost = false;
                 }
                 break;
             default:

@@ -52,6 +52,7 @@ private:
     bool m_mouseDown = false;
     engine::Vec2 m_lastPoint;  // design points of the held finger
     bool m_shakeRequested = false;
+    bool m_focusLost = false;
     bool m_sdlStarted = false;
 };
 
