@@ -30,6 +30,8 @@ SplashScreen* SplashScreen::create() { return engine::createWithInit<SplashScree
 SplashScreen* SplashScreen::create(ADS_TYPE kind) { return engine::createWithInit<SplashScreen>(kind); }
 
 SplashScreen::~SplashScreen() {
+    // An advertisement cover dropped with its scene before it closed: the flag must not outlive it.
+    if (m_bAdCover && !m_bClosed) s_bExist = false;
     if (s_pAdsCallbackOwner != this) return;
     AdsManager* ads = AdsManager::getInstance();
     ads->onAdsLoadFailed = nullptr;
@@ -72,6 +74,7 @@ bool SplashScreen::init() {
 bool SplashScreen::init(ADS_TYPE /*kind*/) {
     if (!init()) return false;
     m_bAdFinished = false;
+    m_bAdCover = true;
     s_bExist = true;
     installAdCallbacks();
     runAction(engine::Sequence::create(engine::DelayTime::create(kAdTimeLimit),

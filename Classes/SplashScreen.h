@@ -95,6 +95,7 @@ private:
     std::atomic<float> m_fMiniWaitTime{1.f};
     std::function<void()> m_CloseCallback;
     bool m_bClosed = false;
+    bool m_bAdCover = false;
 
     // The cover whose callbacks are installed in AdsManager now (borrowed; cleared by its
     // destructor), so that one cover never empties the callbacks of another.

@@ -173,4 +173,16 @@ TEST_F(AdCoverTest, NewestAdvertisementCoverOwnsTheCallbacks) {
     EXPECT_NEAR(closedAfter(), 2.05 + 0.01, kTolerance);
 }
 
+TEST_F(AdCoverTest, CoverDroppedWithItsSceneBeforeClosingClearsTheFlag) {
+    SplashScreen* cover = lay(SplashScreen::create(ADS_CROSSPROMO));
+    ASSERT_NE(cover, nullptr);
+    step(1.0);
+    EXPECT_TRUE(SplashScreen::isSplashScreenExist());
+    runEmptyScene();
+    stepFrames(2);
+    EXPECT_FALSE(SplashScreen::isSplashScreenExist());
+    EXPECT_TRUE(m_closedAt.empty()) << "a cover that did not close runs no close callback";
+    EXPECT_FALSE(AdsManager::getInstance()->onAdsCollapsed);
+}
+
 }  // namespace
