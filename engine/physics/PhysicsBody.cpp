@@ -166,8 +166,16 @@ void PhysicsBody::onNodeTransformChanged() {
 void PhysicsBody::pullFromNode() {
     if (!m_node) return;
     const Vec2 p = worldAnchor(m_node);
-    cpBodySetPosition(m_body, cpv(p.x, p.y));
-    cpBodySetAngle(m_body, -worldRotation(m_node) * kPi / 180.0);
+    const float r = worldRotation(m_node);
+    // Chipmunk aborts on a non-finite position; such a node leaves its body where it was.
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(r)) {
+        cpBodySetPosition(m_body, cpv(p.x, p.y));
+        cpBodySetAngle(m_body, -r * kPi / 180.0);
+    } else if (!m_badNodeLogged) {
+        log("PhysicsBody: node \"%s\" has no finite world position; its body stays put",
+            m_node->getName().c_str());
+        m_badNodeLogged = true;
+    }
     recordSync();
 }
 
@@ -187,6 +195,8 @@ void PhysicsBody::pushToNode() {
     Vec2 local(static_cast<float>(p.x), static_cast<float>(p.y));
     if (Node* parent = node->getParent()) local = parent->convertToNodeSpace(local);
     if (node->isIgnoreAnchorPointForPosition()) local = local - node->getAnchorPointInPoints();
+    // Never hand a node a non-finite position.
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return;
     m_writingNode = true;
     node->setPosition(local);
     if (m_rotationEnabled) {

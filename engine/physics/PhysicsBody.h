@@ -117,6 +117,7 @@ private:
     bool m_gravityEnabled = true;
     bool m_rotationEnabled = false;
     bool m_writingNode = false;  // set while pushToNode moves the node
+    bool m_badNodeLogged = false;
     float m_linearDamping = 0.f;
     float m_mass = DEFAULT_MASS;
     int m_categoryBitmask = MASK_ALL;

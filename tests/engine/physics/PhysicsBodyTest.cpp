@@ -257,6 +257,21 @@ TEST_F(PhysicsBodyTest, BadValuesAreLoggedAndReplacedBySafeOnes) {
     EXPECT_TRUE(std::isfinite(ghost->getPositionX()));
 }
 
+TEST_F(PhysicsBodyTest, NodesWithoutAFiniteWorldPositionLeaveTheirBodiesInPlace) {
+    engine::Node* lost = addBox("lost", Vec2(100, 500), Size(20, 20), false);
+    lost->setPosition(Vec2(std::numeric_limits<float>::infinity(), 0));
+    EXPECT_EQ(lost->getPhysicsBody()->getPosition(), Vec2(100, 500));
+    EXPECT_TRUE(logContains("node \"lost\" has no finite world position"));
+    // A dynamic body under a parent scaled to nothing keeps a usable node.
+    engine::Node* flat = engine::Node::create();
+    layer()->addChild(flat);
+    engine::Node* hero = box("hero", Vec2(100, 800), Size(20, 20), true);
+    flat->addChild(hero);
+    flat->setScale(0.f);
+    step(0.25);
+    EXPECT_TRUE(std::isfinite(hero->getPositionX()) && std::isfinite(hero->getPositionY()));
+}
+
 TEST_F(PhysicsBodyTest, LongFramesAreSplitIntoShortSteps) {
     engine::Node* hero = addBox("hero", Vec2(100, 800), Size(40, 40), true);
     director()->mainLoop(4.f / 60.f);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/scene/TransitionFade.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace clinic {
@@ -126,6 +127,24 @@ TEST_F(PhysicsContactTest, StaticBodyMovedByTheGameHitsARestingBody) {
     EXPECT_TRUE(samePair(seen[0], "hero", "bell"));
     EXPECT_LE(bell->getPositionX(), 140.f);
     EXPECT_EQ(hero->getPosition(), Vec2(100, 500)) << "a bell does not push";
+}
+
+// Replacing a game by a new one through a fade: the old world still steps during the fade, and
+// its contacts must not reach the new scene's listener.
+TEST_F(PhysicsContactTest, ListenerHearsOnlyTheWorldOfItsOwnScene) {
+    std::vector<std::string> oldSeen, newSeen;
+    listen(layer(), oldSeen);
+    addBox("ground", Vec2(320, 100), Size(640, 20), false, {32, ALL, 1});
+    addBox("hero", Vec2(320, 300), Size(20, 20), true, {1, 6, 62});
+
+    engine::Scene* next = engine::Scene::createWithPhysics();
+    engine::Layer* nextLayer = engine::Layer::create();
+    next->addChild(nextLayer);
+    listen(nextLayer, newSeen);
+    director()->replaceScene(engine::TransitionFade::create(1.f, next));
+    step(1.0);
+    EXPECT_TRUE(newSeen.empty()) << (newSeen.empty() ? "" : newSeen[0]);
+    EXPECT_TRUE(oldSeen.empty()) << "the old scene is not the running one";
 }
 
 // The hero overlaps two bells on the first step: two contacts in one step.
