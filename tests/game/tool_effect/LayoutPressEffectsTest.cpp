@@ -54,6 +54,7 @@ struct LayoutCase {
     Vec2 use;
     Vec2 selectAnchor;
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutEffects : public EffectTest, public ::testing::WithParamInterface<LayoutCase> {};
 

@@ -26,6 +26,7 @@ struct ReleaseCase {
     int normalOpacity;
     int selectOpacity;
 };
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
 
 // A tool in the middle of a use: origins normal (30, 20), select (30, 25), use (20, 8); the use
 // sprite at the finger (100, 50) turned to -45, the select sprite lifted to (30, 45), turned to

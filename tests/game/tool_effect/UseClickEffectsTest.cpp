@@ -35,6 +35,7 @@ struct TurnCase {
     int normalOpacity;  // once the fades have run
     int selectOpacity;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnEffects : public EffectTest, public ::testing::WithParamInterface<TurnCase> {
 protected:
@@ -116,6 +117,7 @@ struct FollowCase {
     int selectOpacity;
     bool placedAtOnce;  // the use sprite is at the finger without stepping
 };
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
 
 class FollowEffects : public EffectTest, public ::testing::WithParamInterface<FollowCase> {
 protected:
@@ -280,6 +282,7 @@ struct ClickCase {
     Look lookAfter;
     std::vector<Jump> jumps;
 };
+void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.label; }
 
 class ClickEffects : public EffectTest, public ::testing::WithParamInterface<ClickCase> {
 protected:
