@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/EngineTest.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "libs/runtimetool/tool_core/Effect.h"
@@ -20,6 +19,7 @@
 #include "libs/runtimetool/tool_core/RuntimeFactory.h"
 #include "libs/runtimetool/tool_core/ToolBean.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
+#include "tests/support/EngineTest.h"
 
 namespace effect_test {
 
@@ -67,8 +67,8 @@ protected:
         ASSERT_TRUE(texture->initWithData(rgba.data(), w, h));
         texture->autorelease();
         engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, static_cast<float>(w),
-                                                                         static_cast<float>(h))),
+            engine::SpriteFrame::createWithTexture(
+                texture, engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h))),
             name);
     }
 
@@ -122,10 +122,10 @@ protected:
 
 }  // namespace effect_test
 
-#define EXPECT_VEC2_NEAR(expected, actual)                    \
-    do {                                                      \
-        const engine::Vec2 e_ = (expected);                   \
-        const engine::Vec2 a_ = (actual);                     \
-        EXPECT_NEAR(e_.x, a_.x, 0.01f) << "x of " #actual;    \
-        EXPECT_NEAR(e_.y, a_.y, 0.01f) << "y of " #actual;    \
+#define EXPECT_VEC2_NEAR(expected, actual)                 \
+    do {                                                   \
+        const engine::Vec2 e_ = (expected);                \
+        const engine::Vec2 a_ = (actual);                  \
+        EXPECT_NEAR(e_.x, a_.x, 0.01f) << "x of " #actual; \
+        EXPECT_NEAR(e_.y, a_.y, 0.01f) << "y of " #actual; \
     } while (0)

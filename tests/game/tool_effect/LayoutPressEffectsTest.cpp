@@ -4,21 +4,27 @@
 #include "EffectFixture.h"
 #include "libs/runtimetool/tool_effect/EffectActions.h"
 
-using engine::Vec2;
 using effect_test::EffectTest;
 using effect_test::Look;
+using engine::Vec2;
 
 namespace {
 
+// By the phase column they serve.
 const std::vector<std::string> kAllEffects = {
-    "Default_1", "Default_2", "Default_3", "Default_4", "DefaultShadow_1", "DefaultShadow_3", "DefaultShadow_4",
-    "DefaultShadow_6", "DefaultShadow_7", "DefaultShadow_20", "DefaultNext",
+    // layout
+    "Default_1", "Default_2", "Default_3", "Default_4", "DefaultShadow_1", "DefaultShadow_3",
+    "DefaultShadow_4", "DefaultShadow_6", "DefaultShadow_7", "DefaultShadow_20", "DefaultNext",
+    // press
     "BeforeEffect_None", "Before_1", "Before_2", "Before_3", "BeforeEffect_3", "BeforeNext",
+    // use
     "Using_1", "Using_2", "Using_3", "Using_4", "Using_5", "Using_6", "UsingShadow_3", "UsingShadow_4",
     "UsingShadow_5", "UsingShadow_6", "UsingShadow_7", "UsingShadow_8", "UsingShadow_9", "UsingShadow_10",
     "UsingShadow_11", "UsingShadow_20",
+    // release
     "After_1", "After_2", "After_3", "After_4", "After_5", "After_6", "AfterShadow_1", "AfterShadow_2",
     "AfterShadow_4", "AfterShadow_20", "AfterNext",
+    // click
     "Click_1", "Click_2", "Click_3", "Click_4", "ClickShadow_1", "ClickShadow_2", "ClickShadow_3"};
 
 }  // namespace
@@ -49,12 +55,14 @@ TEST_F(EffectTest, EveryEffectIsRegisteredByItsClassNameAndOverridesExecute) {
 
 struct LayoutCase {
     const char* name;
-    Look look;          // from the start look: normal shown, select and use hidden
-    Vec2 select;        // positions in the tool's space afterwards
+    Look look;    // from the start look: normal shown, select and use hidden
+    Vec2 select;  // positions in the tool's space afterwards
     Vec2 use;
     Vec2 selectAnchor;
 };
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayoutEffects : public EffectTest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -97,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the use sprite's anchor on the select sprite's anchor
         LayoutCase{"DefaultShadow_4", {true, true, false}, kCentre, kCentre, kHalf},
         // use top-centre on the tool's top-centre; select takes its anchor and place
-        LayoutCase{"DefaultShadow_6", {true, true, true}, Vec2(20.f, -32.f), Vec2(20.f, -32.f), Vec2(0.25f, 0.1f)},
+        LayoutCase{
+            "DefaultShadow_6", {true, true, true}, Vec2(20.f, -32.f), Vec2(20.f, -32.f), Vec2(0.25f, 0.1f)},
         // select on the top edge, use on the bottom edge
         LayoutCase{"DefaultShadow_7", {true, true, true}, Vec2(30.f, 25.f), Vec2(20.f, 8.f), kHalf},
         LayoutCase{"DefaultShadow_20", {true, false, false}, kCentre, kCentre, kHalf},

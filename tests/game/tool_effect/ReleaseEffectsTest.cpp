@@ -5,9 +5,9 @@
 #include "engine/actions/ActionTransform.h"
 #include "libs/runtimetool/tool_effect/EffectActions.h"
 
-using engine::Vec2;
 using effect_test::EffectTest;
 using effect_test::Look;
+using engine::Vec2;
 
 namespace {
 
@@ -26,7 +26,9 @@ struct ReleaseCase {
     int normalOpacity;
     int selectOpacity;
 };
-void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReleaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A tool in the middle of a use: origins normal (30, 20), select (30, 25), use (20, 8); the use
 // sprite at the finger (100, 50) turned to -45, the select sprite lifted to (30, 45), turned to
@@ -71,7 +73,8 @@ TEST_P(ReleaseEffects, PutTheToolBackAndHoldTheLockUntilTheLastCallback) {
     EXPECT_EQ(look(), c.lookAfter);
     EXPECT_VEC2_NEAR(c.useBack ? Vec2(20.f, 8.f) : Vec2(100.f, 50.f), tool->m_pUseSprite->getPosition());
     EXPECT_NEAR(tool->m_pUseSprite->getRotation(), c.useAngle, 0.01f);
-    EXPECT_VEC2_NEAR(c.selectBack ? Vec2(30.f, 25.f) : Vec2(30.f, 45.f), tool->m_pSelectSprite->getPosition());
+    EXPECT_VEC2_NEAR(c.selectBack ? Vec2(30.f, 25.f) : Vec2(30.f, 45.f),
+                     tool->m_pSelectSprite->getPosition());
     EXPECT_NEAR(tool->m_pSelectSprite->getRotation(), c.selectBack ? 0.f : 10.f, 0.01f);
     EXPECT_VEC2_NEAR(Vec2(30.f, 20.f), tool->m_pNormalSprite->getPosition());
     if (!blinks) {

@@ -5,9 +5,9 @@
 #include "libs/runtimetool/tool_core/ToolRow.h"
 #include "libs/runtimetool/tool_effect/EffectActions.h"
 
-using engine::Vec2;
 using effect_test::EffectTest;
 using effect_test::Look;
+using engine::Vec2;
 
 namespace {
 
@@ -18,7 +18,8 @@ const char* const kToolsCsv =
     "clickEffect,logic,clickLogicDown,anchorPoint,dragPoint,responsePoint,actionPoint,shadowImg\r\n"
     "scalpel,tool_n.png,tool_s.png,tool_u.png,1,1,Default_4,Before_1,Using_5,After_5,Click_2,OperateLogic,0,"
     "\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",\r\n"
-    "clipper,tool_n.png,tool_s.png,tool_u.png,1,1,DefaultShadow_20,Before_1,Using_3,After_4,Click_1,OperateLogic,0,"
+    "clipper,tool_n.png,tool_s.png,tool_u.png,1,1,DefaultShadow_20,Before_1,Using_3,After_4,Click_1,"
+    "OperateLogic,0,"
     "\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",\"{0.5,0.5}\",tool_shadow.png\r\n";
 
 }  // namespace
@@ -52,7 +53,8 @@ protected:
         return t;
     }
     static Look lookOf(const Tool* t) {
-        return {t->m_pNormalSprite->isVisible(), t->m_pSelectSprite->isVisible(), t->m_pUseSprite->isVisible()};
+        return {t->m_pNormalSprite->isVisible(), t->m_pSelectSprite->isVisible(),
+                t->m_pUseSprite->isVisible()};
     }
 
     engine::Node* level = nullptr;

@@ -5,9 +5,9 @@
 #include "engine/actions/ActionTransform.h"
 #include "libs/runtimetool/tool_effect/EffectActions.h"
 
-using engine::Vec2;
 using effect_test::EffectTest;
 using effect_test::Look;
+using engine::Vec2;
 
 namespace {
 
@@ -35,7 +35,9 @@ struct TurnCase {
     int normalOpacity;  // once the fades have run
     int selectOpacity;
 };
-void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TurnEffects : public EffectTest, public ::testing::WithParamInterface<TurnCase> {
 protected:
@@ -117,7 +119,9 @@ struct FollowCase {
     int selectOpacity;
     bool placedAtOnce;  // the use sprite is at the finger without stepping
 };
-void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FollowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FollowEffects : public EffectTest, public ::testing::WithParamInterface<FollowCase> {
 protected:
@@ -282,7 +286,9 @@ struct ClickCase {
     Look lookAfter;
     std::vector<Jump> jumps;
 };
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ClickEffects : public EffectTest, public ::testing::WithParamInterface<ClickCase> {
 protected:
@@ -299,10 +305,14 @@ protected:
         startMarkerAction();
     }
     engine::Sprite* sprite(SpriteId id) const {
-        return id == kNormal ? tool->m_pNormalSprite : id == kSelect ? tool->m_pSelectSprite : tool->m_pUseSprite;
+        return id == kNormal   ? tool->m_pNormalSprite
+               : id == kSelect ? tool->m_pSelectSprite
+                               : tool->m_pUseSprite;
     }
     Vec2 origin(SpriteId id) const {
-        return id == kNormal ? tool->getNormalOrigin() : id == kSelect ? tool->getSelectOrigin() : tool->getUseOrigin();
+        return id == kNormal   ? tool->getNormalOrigin()
+               : id == kSelect ? tool->getSelectOrigin()
+                               : tool->getUseOrigin();
     }
 };
 
@@ -348,8 +358,20 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"Click_3", "Click_3", true, false, kNU, kNU, {}},
         ClickCase{"Click_4", "Click_4", true, false, kNU, kNU, {{kUse, kUse, 30.f}}},
         ClickCase{"Click_4_hidden", "Click_4", false, false, kN, kN, {}},
-        ClickCase{"ClickShadow_1", "ClickShadow_1", true, true, kNSU, kNSU, {{kSelect, kUse, 30.f}, {kNormal, kUse, -30.f}}},
-        ClickCase{"ClickShadow_2", "ClickShadow_2", true, true, kNU, kNU, {{kUse, kUse, 30.f}, {kSelect, kSelect, -30.f}}},
+        ClickCase{"ClickShadow_1",
+                  "ClickShadow_1",
+                  true,
+                  true,
+                  kNSU,
+                  kNSU,
+                  {{kSelect, kUse, 30.f}, {kNormal, kUse, -30.f}}},
+        ClickCase{"ClickShadow_2",
+                  "ClickShadow_2",
+                  true,
+                  true,
+                  kNU,
+                  kNU,
+                  {{kUse, kUse, 30.f}, {kSelect, kSelect, -30.f}}},
         ClickCase{"ClickShadow_2_hidden", "ClickShadow_2", false, false, kN, kN, {}},
         ClickCase{"ClickShadow_3", "ClickShadow_3", false, true, kNS, kNS, {{kSelect, kUse, 30.f}}}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.label); });

@@ -39,9 +39,10 @@ void backToNormal(Tool* tool) {
 
 // The use sprite glides back in `move` while it turns back to 0 in `turn`; then `then`.
 void returnAndTurn(Tool* tool, float move, float turn, const std::function<void(Tool*)>& then) {
-    tool->m_pUseSprite->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveTo::create(move, tool->getUseOrigin()), engine::RotateTo::create(turn, 0.f)),
-        callOnTool(then)));
+    tool->m_pUseSprite->runAction(
+        engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(move, tool->getUseOrigin()),
+                                                       engine::RotateTo::create(turn, 0.f)),
+                                 callOnTool(then)));
 }
 
 // After_1 and After_4: the select sprite turns back, glides to its origin and hides, then the
@@ -57,7 +58,9 @@ void settleSelect(Tool* tool, bool unlockAtEnd) {
     tool->m_pUseSprite->runAction(engine::MoveTo::create(0.3f, tool->getUseOrigin()));
 }
 
-bool isSticky(const Tool* tool) { return ToolManager::getInstance()->isActive(tool); }
+bool isSticky(const Tool* tool) {
+    return ToolManager::getInstance()->isActive(tool);
+}
 
 }  // namespace
 
@@ -122,8 +125,8 @@ void AfterShadow_2::execute(Tool* tool, bool /*continuing*/) {
     tool->m_pSelectSprite->runAction(engine::Sequence::create(
         engine::RotateTo::create(0.2f, 0.f), engine::MoveTo::create(0.2f, tool->getSelectOrigin())));
     tool->m_pUseSprite->runAction(engine::MoveTo::create(0.2f, tool->getUseOrigin()));
-    tool->m_pNormalSprite->runAction(engine::Spawn::create(engine::MoveTo::create(0.5f, tool->getNormalOrigin()),
-                                                           engine::FadeIn::create(0.9f)));
+    tool->m_pNormalSprite->runAction(engine::Spawn::create(
+        engine::MoveTo::create(0.5f, tool->getNormalOrigin()), engine::FadeIn::create(0.9f)));
 }
 
 void AfterShadow_4::execute(Tool* tool, bool /*continuing*/) {

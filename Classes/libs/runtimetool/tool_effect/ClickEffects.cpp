@@ -27,7 +27,9 @@ engine::FiniteTimeAction* hops(const Vec2& to, float height) {
     return engine::JumpTo::create(kJumpSeconds, to, height, kJumps);
 }
 
-void unlock(Tool* tool) { tool->setActionLock(false); }
+void unlock(Tool* tool) {
+    tool->setActionLock(false);
+}
 
 // Lock, stop and full opacity: how every locking click begins.
 void beginLocked(Tool* tool) {
@@ -73,7 +75,8 @@ void Click_4::execute(Tool* tool, bool /*continuing*/) {
     if (!tool) return;
     tool->stopToolAction();
     tool->m_pNormalSprite->setOpacity(255);
-    if (tool->m_pUseSprite->isVisible()) tool->m_pUseSprite->runAction(hops(tool->getUseOrigin(), kJumpHeight));
+    if (tool->m_pUseSprite->isVisible())
+        tool->m_pUseSprite->runAction(hops(tool->getUseOrigin(), kJumpHeight));
 }
 
 // The select sprite hops while the normal sprite dips, both to the use sprite's origin.
@@ -99,8 +102,9 @@ void ClickShadow_2::execute(Tool* tool, bool /*continuing*/) {
         unlock(tool);
         return;
     }
-    tool->m_pUseSprite->runAction(engine::Sequence::create(
-        hops(tool->getUseOrigin(), kJumpHeight), callOnTool([](Tool* t) { t->m_pNormalSprite->setOpacity(255); })));
+    tool->m_pUseSprite->runAction(
+        engine::Sequence::create(hops(tool->getUseOrigin(), kJumpHeight),
+                                 callOnTool([](Tool* t) { t->m_pNormalSprite->setOpacity(255); })));
     tool->m_pSelectSprite->runAction(
         engine::Sequence::create(hops(tool->getSelectOrigin(), -kJumpHeight), callOnTool(unlock)));
 }

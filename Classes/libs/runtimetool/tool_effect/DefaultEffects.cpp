@@ -133,8 +133,8 @@ void DefaultShadow_20::execute(Tool* tool, bool /*continuing*/) {
             if (engine::Node* old = shadowOf(tool)) old->removeFromParent();
             const engine::Sprite* normal = tool->m_pNormalSprite;
             shadow->setAnchorPoint(Vec2(0.5f, 0.f));
-            shadow->setPosition(normal->getPosition() +
-                                Vec2(-10.f, -10.f - normal->getContentSize().height * normal->getAnchorPoint().y));
+            shadow->setPosition(normal->getPosition() + Vec2(-10.f, -10.f - normal->getContentSize().height *
+                                                                                normal->getAnchorPoint().y));
             tool->addChild(shadow, 0, kShadowTag);
         }
     }

@@ -26,9 +26,9 @@ engine::ActionInterval* createFastSwing() {
 }
 
 engine::ActionInterval* createBlink() {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(0.25f), engine::FadeTo::create(0.85f, 25), engine::DelayTime::create(0.25f),
-        engine::FadeIn::create(0.85f)));
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(0.25f), engine::FadeTo::create(0.85f, 25),
+                                 engine::DelayTime::create(0.25f), engine::FadeIn::create(0.85f)));
 }
 
 engine::Vec2 alignedPosition(const Tool* tool, const engine::Node* sprite, const engine::Vec2& fraction) {
@@ -43,7 +43,9 @@ void alignOnTool(const Tool* tool, engine::Node* sprite, const engine::Vec2& fra
     sprite->setPosition(alignedPosition(tool, sprite, fraction));
 }
 
-Tool* ownerTool(engine::Node* node) { return node ? dynamic_cast<Tool*>(node->getParent()) : nullptr; }
+Tool* ownerTool(engine::Node* node) {
+    return node ? dynamic_cast<Tool*>(node->getParent()) : nullptr;
+}
 
 engine::FiniteTimeAction* callOnTool(std::function<void(Tool*)> fn) {
     return engine::CallFuncN::create([fn](engine::Node* node) {
@@ -58,7 +60,9 @@ bool touchInTool(const Tool* tool, engine::Vec2* out) {
     return true;
 }
 
-engine::Node* shadowOf(const Tool* tool) { return tool->getChildByTag(kShadowTag); }
+engine::Node* shadowOf(const Tool* tool) {
+    return tool->getChildByTag(kShadowTag);
+}
 
 void playClippersIfVisible(const Tool* tool) {
     if (tool->isVisible()) engine::AudioEngine::playEffect(kClippersSound, false, 1.f, 0.f, 1.f);

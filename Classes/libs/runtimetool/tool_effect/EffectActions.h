@@ -13,12 +13,12 @@ class Node;
 class Tool;
 
 // Declares a named effect class: no fields, only execute, registered under its class name.
-#define DECLARE_TOOL_EFFECT(Name)                                 \
-    class Name : public Effect {                                  \
-        RUNTIME_DECLARE(Name)                                     \
-                                                                  \
-    public:                                                       \
-        void execute(Tool* tool, bool continuing) override;       \
+#define DECLARE_TOOL_EFFECT(Name)                           \
+    class Name : public Effect {                            \
+        RUNTIME_DECLARE(Name)                               \
+                                                            \
+    public:                                                 \
+        void execute(Tool* tool, bool continuing) override; \
     };
 
 // Actions and helpers shared by the effect families. Times are seconds, angles degrees

@@ -35,8 +35,8 @@ namespace {
 void moveAndTurn(Tool* tool, float seconds, float angle) {
     engine::Vec2 target;
     if (touchInTool(tool, &target)) {
-        tool->m_pUseSprite->runAction(
-            engine::Spawn::create(engine::MoveTo::create(seconds, target), engine::RotateTo::create(seconds, angle)));
+        tool->m_pUseSprite->runAction(engine::Spawn::create(engine::MoveTo::create(seconds, target),
+                                                            engine::RotateTo::create(seconds, angle)));
     } else {
         tool->m_pUseSprite->runAction(engine::RotateTo::create(seconds, angle));
     }
@@ -196,8 +196,9 @@ void UsingShadow_10::execute(Tool* tool, bool continuing) {
     // The swing starts with the lift, not after it.
     tool->m_pSelectSprite->runAction(engine::MoveTo::create(0.4f, tool->getSelectOrigin() + Vec2(0.f, 40.f)));
     tool->m_pSelectSprite->runAction(createFastSwing());
-    tool->m_pNormalSprite->runAction(engine::Spawn::create(
-        engine::MoveTo::create(0.8f, tool->getNormalOrigin() + Vec2(0.f, -5.f)), engine::FadeOut::create(0.6f)));
+    tool->m_pNormalSprite->runAction(
+        engine::Spawn::create(engine::MoveTo::create(0.8f, tool->getNormalOrigin() + Vec2(0.f, -5.f)),
+                              engine::FadeOut::create(0.6f)));
 }
 
 void UsingShadow_11::execute(Tool* tool, bool /*continuing*/) {
