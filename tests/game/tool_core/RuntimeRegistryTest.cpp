@@ -7,7 +7,9 @@
 namespace tool_test {
 namespace {
 
-engine::Ref* makeOtherLogic() { return engine::createWithInit<OperateLogic>(); }
+engine::Ref* makeOtherLogic() {
+    return engine::createWithInit<OperateLogic>();
+}
 
 class RuntimeRegistryTest : public ToolTest {};
 
@@ -57,6 +59,19 @@ TEST_F(RuntimeRegistryTest, NameListsGiveOneIndexPerName) {
     EXPECT_EQ(ToolManager::isContain(manager()->getAfterEffects(), "Using_X"), -1);
     // A name with a trailing blank is another name.
     EXPECT_EQ(manager()->addUsingEffect("Using_X "), first + 2);
+}
+
+TEST_F(RuntimeRegistryTest, LogicKeepsEachResultOnce) {
+    auto* logic =
+        dynamic_cast<OperateLogic*>(RuntimeFactory::getInstance()->getRuntimeByName("OperateLogic"));
+    ASSERT_NE(logic, nullptr);
+    engine::Node* node = engine::Node::create();
+    logic->addResult(node);
+    logic->addResult(node);
+    logic->addResult(nullptr);
+    EXPECT_EQ(logic->getResults().size(), 1u);
+    logic->clearResults();  // the base keeps them
+    EXPECT_EQ(logic->getResults().size(), 1u);
 }
 
 // --- the base logic's particle ---

@@ -67,19 +67,41 @@ struct PhaseCase {
     Calls expected;
 };
 
-
 TEST_F(ToolManagerTest, PhaseOrderOfEachGesture) {
     const engine::Vec2 right(4.f, 0.f);
     const std::vector<PhaseCase> cases = {
-        {"tap", false, [this]() { down(kA); up(); },
+        {"tap",
+         false,
+         [this]() {
+             down(kA);
+             up();
+         },
          {"BEFORE a", "click a", "onClick a", "CLICK a"}},
-        {"tap, down at take", true, [this]() { down(kA); up(); },
+        {"tap, down at take",
+         true,
+         [this]() {
+             down(kA);
+             up();
+         },
          {"down a", "BEFORE a", "click a", "onClick a", "CLICK a"}},
-        {"hold", false, [this]() { down(kA); step(0.35); up(); },
+        {"hold",
+         false,
+         [this]() {
+             down(kA);
+             step(0.35);
+             up();
+         },
          {"BEFORE a", "down a", "USING a", "onUseStart a", "up a", "AFTER a", "onUseEnd a"}},
-        {"hold, down at take", true, [this]() { down(kA); step(0.35); up(); },
+        {"hold, down at take",
+         true,
+         [this]() {
+             down(kA);
+             step(0.35);
+             up();
+         },
          {"down a", "BEFORE a", "USING a", "onUseStart a", "up a", "AFTER a", "onUseEnd a"}},
-        {"drag", false,
+        {"drag",
+         false,
          [this, right]() {
              down(kA);
              moveBy(right, 3);  // 12 points: the use starts at the third move
@@ -89,7 +111,8 @@ TEST_F(ToolManagerTest, PhaseOrderOfEachGesture) {
          {"BEFORE a", "down a", "onUseStart a", "USING a", "move a", "onUseMove a", "up a", "AFTER a",
           "onUseEnd a"}},
         // The use starts once: the crossing after the timer adds no second down or USING.
-        {"hold then drag", false,
+        {"hold then drag",
+         false,
          [this, right]() {
              down(kA);
              step(0.35);
@@ -98,21 +121,30 @@ TEST_F(ToolManagerTest, PhaseOrderOfEachGesture) {
          },
          {"BEFORE a", "down a", "USING a", "onUseStart a", "move a", "onUseMove a", "up a", "AFTER a",
           "onUseEnd a"}},
-        {"cancel before the hold time", false,
+        {"cancel before the hold time",
+         false,
          [this]() {
              down(kA);
              touchCancel(kA);
              step(0.5);  // the timer finds no tool
          },
          {"BEFORE a", "up a", "AFTER a", "onUseEnd a"}},
-        {"cancel during use", false,
+        {"cancel during use",
+         false,
          [this, right]() {
              down(kA);
              moveBy(right, 3);
              touchCancel(m_finger);
          },
          {"BEFORE a", "down a", "onUseStart a", "USING a", "up a", "AFTER a", "onUseEnd a"}},
-        {"touch on no tool", false, [this]() { down(kEmpty); step(0.5); up(); }, {}},
+        {"touch on no tool",
+         false,
+         [this]() {
+             down(kEmpty);
+             step(0.5);
+             up();
+         },
+         {}},
     };
     for (const PhaseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +169,8 @@ TEST_F(ToolManagerTest, PathAboveTenPointsStartsTheUse) {
 
     moveBy({5.f, 5.f}, 1);  // now the use sprite's anchor (the drag point) is under the finger
     EXPECT_EQ(calls().back(), "onUseMove a");
-    EXPECT_TRUE(a->m_pUseSprite->getParent()->convertToWorldSpace(a->m_pUseSprite->getPosition())
+    EXPECT_TRUE(a->m_pUseSprite->getParent()
+                    ->convertToWorldSpace(a->m_pUseSprite->getPosition())
                     .fuzzyEquals(m_finger, 0.01f));
     EXPECT_EQ(a->getToolActionType(), 1);
     step(0.5);  // the timer was cancelled at the crossing
@@ -171,7 +204,11 @@ TEST_F(ToolManagerTest, TakenToolIsRaisedAndRestored) {
     const std::vector<std::pair<const char*, std::function<void()>>> ends = {
         {"release", [this]() { up(); }},
         {"cancel", [this]() { touchCancel(m_finger); }},
-        {"toolExitUse", [this]() { manager()->toolExitUse(); up(); }},
+        {"toolExitUse",
+         [this]() {
+             manager()->toolExitUse();
+             up();
+         }},
     };
     for (const auto& end : ends) {
         SCOPED_TRACE(end.first);

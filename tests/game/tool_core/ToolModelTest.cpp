@@ -79,11 +79,11 @@ TEST_F(ToolModelTest, HitTestOrderAndSelfChildren) {
         engine::Vec2 world;
         engine::Node* part;
     } cases[] = {
-        {{172.f, 282.f}, z5},                    // below z 10: before the normal sprite
+        {{172.f, 282.f}, z5},                     // below z 10: before the normal sprite
         {{200.f, 300.f}, tool->m_pNormalSprite},  //
-        {{272.f, 282.f}, nullptr},               // z 20
-        {{272.f, 302.f}, z25},                   //
-        {{272.f, 322.f}, nullptr},               // z 1000
+        {{272.f, 282.f}, nullptr},                // z 20
+        {{272.f, 302.f}, z25},                    //
+        {{272.f, 322.f}, nullptr},                // z 1000
         {{100.f, 100.f}, nullptr},
     };
     for (const auto& c : cases) {
@@ -119,8 +119,9 @@ TEST_F(ToolModelTest, HitRectangleIgnoresScaleAndRotation) {
     EXPECT_FALSE(takes(tool, {225.f, 315.f}));  // drawn there, but outside the rectangle
     tool->m_pNormalSprite->setScale(1.f);
     tool->m_pNormalSprite->setRotation(90.f);  // turned about its centre: the origin moves
-    EXPECT_TRUE(tool->isInNode(tool->m_pNormalSprite,
-                               tool->m_pNormalSprite->convertToWorldSpace(engine::Vec2::ZERO) + engine::Vec2(59.f, 39.f)));
+    EXPECT_TRUE(tool->isInNode(
+        tool->m_pNormalSprite,
+        tool->m_pNormalSprite->convertToWorldSpace(engine::Vec2::ZERO) + engine::Vec2(59.f, 39.f)));
 }
 
 TEST_F(ToolModelTest, StickyToolIsNotTakenThroughItsUseSprite) {
@@ -163,7 +164,8 @@ TEST_F(ToolModelTest, UseOffsetPointsFromTheAnchorTowardsTheResponsePoint) {
 TEST_F(ToolModelTest, ResponsePositionFollowsTheTurnedUseSprite) {
     QZTool* tool = addTool("a", {200.f, 300.f});
     tool->setDragPoint({0.5f, 0.1f});
-    for (const engine::Vec2& response : {engine::Vec2(1.f, 0.5f), engine::Vec2(0.f, 0.9f), engine::Vec2(0.2f, 0.f)}) {
+    for (const engine::Vec2& response :
+         {engine::Vec2(1.f, 0.5f), engine::Vec2(0.f, 0.9f), engine::Vec2(0.2f, 0.f)}) {
         for (float angle : {0.f, 35.f, 90.f, 200.f}) {
             SCOPED_TRACE(testing::Message() << response.x << ", " << response.y << " at " << angle);
             tool->setResponsePoint(response);
@@ -246,7 +248,8 @@ class BoneRectTest : public ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
-        ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(fixture("patient.ExportJson")));
+        ASSERT_TRUE(
+            engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(fixture("patient.ExportJson")));
         patient = engine::Armature::create("patient");
         ASSERT_NE(patient, nullptr);
         patient->setPosition(300.f, 400.f);

@@ -20,8 +20,8 @@ using Calls = std::vector<std::string>;
 class ToolPageControlTest : public ToolTest {
 protected:
     static constexpr float kWidth = 640.f;
-    const engine::Vec2 kScalpel{105.f, 277.f};    // world centre of the first tool
-    const engine::Vec2 kEmptyBar{500.f, 220.f};   // inside the bar, on no tool
+    const engine::Vec2 kScalpel{105.f, 277.f};   // world centre of the first tool
+    const engine::Vec2 kEmptyBar{500.f, 220.f};  // inside the bar, on no tool
     const engine::Vec2 kBelowBar{320.f, 100.f};
 
     void SetUp() override {
@@ -201,6 +201,15 @@ TEST_F(ToolPageControlTest, PageTurns) {
     step(0.1);
     EXPECT_EQ(done, (std::vector<int>{3, 1}));
     expectPageXs({0.f, kWidth, 2 * kWidth});
+
+    // A jump during a turn ends the turn: the pages stay where the jump put them.
+    bar->scrollToPage(3, 0.4f, nullptr);
+    step(0.2);
+    bar->scrollToPage(1, 0.f, record);
+    step(0.4);
+    expectPageXs({0.f, kWidth, 2 * kWidth});
+    EXPECT_EQ(done, (std::vector<int>{3, 1, 1}));
+    done.pop_back();
 
     for (int page : {0, 4}) bar->scrollToPage(page, 0.5f, record);
     bar->scrollToPage(2, -1.f, record);

@@ -15,11 +15,21 @@ TEST(ToolRowCells, Points) {
         const char* cell;
         engine::Vec2 point;
     } cases[] = {
-        {"{0.5,0}", {0.5f, 0.f}},  {"{0.5, 0}", {0.5f, 0.f}}, {" {1,-2} ", {1.f, -2.f}},
-        {"{ 3, 4}", {3.f, 4.f}},   {"0.5,0", {}},             {"{0.5}", {}},
-        {"{,0}", {}},              {"{0,}", {}},              {"", {}},
-        {"{}", {}},                {"{1,2,3}", {}},           {"}{1,2}", {}},
-        {"{{1,2}", {}},            {"{1,2", {}},              {"{nan,1}", {}},
+        {"{0.5,0}", {0.5f, 0.f}},
+        {"{0.5, 0}", {0.5f, 0.f}},
+        {" {1,-2} ", {1.f, -2.f}},
+        {"{ 3, 4}", {3.f, 4.f}},
+        {"0.5,0", {}},
+        {"{0.5}", {}},
+        {"{,0}", {}},
+        {"{0,}", {}},
+        {"", {}},
+        {"{}", {}},
+        {"{1,2,3}", {}},
+        {"}{1,2}", {}},
+        {"{{1,2}", {}},
+        {"{1,2", {}},
+        {"{nan,1}", {}},
         {"{1,inf}", {}},
     };
     for (const auto& c : cases) {
@@ -29,14 +39,23 @@ TEST(ToolRowCells, Points) {
 }
 
 TEST(ToolRowCells, BooleansAndIntegers) {
-    for (const char* cell : {"1", "true", "yes", "FALSE", " ", "00"}) EXPECT_TRUE(ToolRow::parseBool(cell)) << cell;
+    for (const char* cell : {"1", "true", "yes", "FALSE", " ", "00"})
+        EXPECT_TRUE(ToolRow::parseBool(cell)) << cell;
     for (const char* cell : {"", "0", "false"}) EXPECT_FALSE(ToolRow::parseBool(cell)) << cell;
 
     const struct {
         const char* cell;
         int value;
-    } ints[] = {{"2", 2},   {"2.9", 2},  {"2 ", 2},       {" -4", -4},          {"+7x", 7},
-                {"x3", 0},  {"", 0},     {"-", 0},        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}};
+    } ints[] = {{"2", 2},
+                {"2.9", 2},
+                {"2 ", 2},
+                {" -4", -4},
+                {"+7x", 7},
+                {"x3", 0},
+                {"", 0},
+                {"-", 0},
+                {"99999999999", INT_MAX},
+                {"-99999999999", INT_MIN}};
     for (const auto& c : ints) EXPECT_EQ(ToolRow::parseInt(c.cell), c.value) << c.cell;
 }
 
@@ -118,7 +137,8 @@ TEST_F(ToolRowTest, BuildsAConfiguredTool) {
 
     // Same names share their index in each list.
     EXPECT_EQ(scalpel->getBeforeEffect(), forceps->getBeforeEffect());
-    EXPECT_EQ(manager()->getBeforeEffects()[static_cast<std::size_t>(scalpel->getBeforeEffect())], "TestBefore");
+    EXPECT_EQ(manager()->getBeforeEffects()[static_cast<std::size_t>(scalpel->getBeforeEffect())],
+              "TestBefore");
     EXPECT_EQ(manager()->getLogics()[static_cast<std::size_t>(scalpel->getLogicIndex())], "TestLogic");
 
     ToolBean* bean = scalpel->m_pToolBean;

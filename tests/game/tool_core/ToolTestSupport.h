@@ -8,8 +8,8 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
-#include "engine/render/SpriteFrame.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Layer.h"
@@ -25,7 +25,9 @@
 
 namespace tool_test {
 
-inline std::string fixture(const std::string& name) { return std::string(CLINIC_TEST_DATA_DIR) + "/data/" + name; }
+inline std::string fixture(const std::string& name) {
+    return std::string(CLINIC_TEST_DATA_DIR) + "/data/" + name;
+}
 
 // What the recording effects and logic saw, in order: "BEFORE <tool>", "USING <tool> c" (c when
 // continuing), "down <tool>", "up <tool>", ... and the observers' "onUseStart <tool>", ...

@@ -14,13 +14,15 @@ public:
 };
 
 // In the class body: the static creator and the registrar, <Class>gd.
-#define RUNTIME_DECLARE(ClassName)           \
-public:                                      \
-    static engine::Ref* createRuntime();     \
+#define RUNTIME_DECLARE(ClassName)       \
+public:                                  \
+    static engine::Ref* createRuntime(); \
     static CreateDynamic* ClassName##gd;
 
 // In the class's source file: registers the class under its own name while the library loads.
 // The class needs a public default constructor and a virtual `bool init()`.
-#define RUNTIME_IMPLEMENT(ClassName)                                                              \
-    engine::Ref* ClassName::createRuntime() { return engine::createWithInit<ClassName>(); }     \
+#define RUNTIME_IMPLEMENT(ClassName)                \
+    engine::Ref* ClassName::createRuntime() {       \
+        return engine::createWithInit<ClassName>(); \
+    }                                               \
     CreateDynamic* ClassName::ClassName##gd = new CreateDynamic(#ClassName, &ClassName::createRuntime);

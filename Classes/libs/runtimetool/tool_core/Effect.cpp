@@ -6,6 +6,10 @@ RUNTIME_IMPLEMENT(Effect)
 
 Effect::~Effect() = default;
 
-bool Effect::init() { return true; }
+bool Effect::init() {
+    return true;
+}
 
-void Effect::execute(Tool* /*tool*/, bool /*continuing*/) { engine::log("Effect execute!"); }
+void Effect::execute(Tool* /*tool*/, bool /*continuing*/) {
+    engine::log("Effect execute!");
+}

@@ -24,7 +24,9 @@ OperateLogic::~OperateLogic() {
     engine::safeRelease(m_pParticle);
 }
 
-bool OperateLogic::init() { return true; }
+bool OperateLogic::init() {
+    return true;
+}
 
 void OperateLogic::setToolAndNode(Tool* tool, engine::Node* node) {
     m_pTool = tool;
@@ -70,7 +72,9 @@ void OperateLogic::touchMove(const engine::Vec2& /*previous*/, const engine::Vec
     if (m_pParticle && m_pTool) placeAtWorld(m_pParticle, m_pTool->getActionPos());
 }
 
-void OperateLogic::touchEnd(const engine::Vec2& /*point*/) { hideParticle(); }
+void OperateLogic::touchEnd(const engine::Vec2& /*point*/) {
+    hideParticle();
+}
 
 void OperateLogic::touchClick(const engine::Vec2& /*point*/) {}
 

@@ -52,9 +52,9 @@ public:
 
 protected:
     engine::Vector<engine::Node*> m_results;
-    ToolBean* m_pData = nullptr;       // retained
-    Tool* m_pTool = nullptr;           // borrowed: the tool holds this logic
-    engine::Node* m_pNode = nullptr;   // borrowed: the level layer
+    ToolBean* m_pData = nullptr;      // retained
+    Tool* m_pTool = nullptr;          // borrowed: the tool holds this logic
+    engine::Node* m_pNode = nullptr;  // borrowed: the level layer
     // A child of m_pNode; also retained here, so a layer that drops it never leaves it dangling.
     engine::ParticleSystem* m_pParticle = nullptr;
 };

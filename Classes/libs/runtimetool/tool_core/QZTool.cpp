@@ -7,7 +7,9 @@
 
 namespace {
 // "<base>_<k>": the names of a series of rectangles.
-std::string seriesName(const std::string& base, int k) { return base + "_" + std::to_string(k); }
+std::string seriesName(const std::string& base, int k) {
+    return base + "_" + std::to_string(k);
+}
 }  // namespace
 
 QZTool* QZTool::create(const std::string& normal, const std::string& select, const std::string& use) {

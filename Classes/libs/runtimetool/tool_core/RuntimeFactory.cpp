@@ -22,4 +22,6 @@ engine::Ref* RuntimeFactory::getRuntimeByName(const std::string& name) const {
     return it->second();
 }
 
-bool RuntimeFactory::isRegistered(const std::string& name) const { return m_creators.count(name) != 0; }
+bool RuntimeFactory::isRegistered(const std::string& name) const {
+    return m_creators.count(name) != 0;
+}

@@ -96,9 +96,13 @@ engine::Vec2 Tool::useSpriteWorldPoint(const engine::Vec2& fraction) const {
     return m_pUseSprite->convertToWorldSpace(engine::Vec2(size.width * fraction.x, size.height * fraction.y));
 }
 
-engine::Vec2 Tool::getActionPos() const { return useSpriteWorldPoint(m_actionPoint); }
+engine::Vec2 Tool::getActionPos() const {
+    return useSpriteWorldPoint(m_actionPoint);
+}
 
-engine::Vec2 Tool::getResponseWorldPos() const { return useSpriteWorldPoint(m_responsePoint); }
+engine::Vec2 Tool::getResponseWorldPos() const {
+    return useSpriteWorldPoint(m_responsePoint);
+}
 
 engine::Vec2 Tool::getUseOffset(const engine::Vec2& point) const {
     if (!m_pUseSprite) return engine::Vec2::ZERO;
@@ -136,7 +140,9 @@ void Tool::setRotateAndScale(float angle, float scale) {
 
 // --- data and logic ---
 
-std::string Tool::getBoneName() const { return m_pToolBean ? m_pToolBean->m_boneName : std::string(); }
+std::string Tool::getBoneName() const {
+    return m_pToolBean ? m_pToolBean->m_boneName : std::string();
+}
 
 void Tool::setLogicData(ToolBean* bean) {
     if (bean != m_pToolBean) {
@@ -230,7 +236,8 @@ bool Tool::isTouchTool(engine::Touch* touch) {
     if (!hit && m_pSelectSprite->isVisible() && isInNode(m_pSelectSprite, p)) hit = m_pSelectSprite;
     if (!hit) hit = isTouchSelfChildren(p, kSelectZ, kUseZ);
     // The sticky active tool is not taken through its use sprite.
-    if (!hit && m_pUseSprite->isVisible() && isInNode(m_pUseSprite, p) && !ToolManager::getInstance()->isActive(this))
+    if (!hit && m_pUseSprite->isVisible() && isInNode(m_pUseSprite, p) &&
+        !ToolManager::getInstance()->isActive(this))
         hit = m_pUseSprite;
     if (!hit) hit = isTouchSelfChildren(p, kUseZ, kTopZ);
     m_pTouchedNode = hit;

@@ -1,3 +1,5 @@
 #include "libs/runtimetool/tool_core/ToolBean.h"
 
-ToolBean* ToolBean::create() { return engine::createWithInit<ToolBean>(); }
+ToolBean* ToolBean::create() {
+    return engine::createWithInit<ToolBean>();
+}

@@ -83,7 +83,9 @@ void ToolManager::registerManager(engine::Node* parent, int z) {
     m_pListener = listener;
 }
 
-void ToolManager::unregisterManager() { removeFromParent(); }
+void ToolManager::unregisterManager() {
+    removeFromParent();
+}
 
 void ToolManager::clear(bool dropTools) {
     if (m_pListener) {
@@ -115,12 +117,24 @@ int ToolManager::isContain(const std::vector<std::string>& list, const std::stri
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-int ToolManager::addDefaultEffect(const std::string& name) { return indexOf(m_defaultEffects, name); }
-int ToolManager::addBeforeEffect(const std::string& name) { return indexOf(m_beforeEffects, name); }
-int ToolManager::addUsingEffect(const std::string& name) { return indexOf(m_usingEffects, name); }
-int ToolManager::addAfterEffect(const std::string& name) { return indexOf(m_afterEffects, name); }
-int ToolManager::addClickEffect(const std::string& name) { return indexOf(m_clickEffects, name); }
-int ToolManager::addLogic(const std::string& name) { return indexOf(m_logics, name); }
+int ToolManager::addDefaultEffect(const std::string& name) {
+    return indexOf(m_defaultEffects, name);
+}
+int ToolManager::addBeforeEffect(const std::string& name) {
+    return indexOf(m_beforeEffects, name);
+}
+int ToolManager::addUsingEffect(const std::string& name) {
+    return indexOf(m_usingEffects, name);
+}
+int ToolManager::addAfterEffect(const std::string& name) {
+    return indexOf(m_afterEffects, name);
+}
+int ToolManager::addClickEffect(const std::string& name) {
+    return indexOf(m_clickEffects, name);
+}
+int ToolManager::addLogic(const std::string& name) {
+    return indexOf(m_logics, name);
+}
 
 OperateLogic* ToolManager::getLogic(int index) {
     if (index < 0 || index >= static_cast<int>(m_logics.size())) {
@@ -131,7 +145,8 @@ OperateLogic* ToolManager::getLogic(int index) {
     return dynamic_cast<OperateLogic*>(RuntimeFactory::getInstance()->getRuntimeByName(m_logics[index]));
 }
 
-void ToolManager::executeEffect(Tool* tool, int index, const std::vector<std::string>& list, bool continuing) {
+void ToolManager::executeEffect(Tool* tool, int index, const std::vector<std::string>& list,
+                                bool continuing) {
     if (index < 0 || index >= static_cast<int>(list.size())) {
         engine::log("无效的效果下标:%d", index);
         return;
@@ -298,7 +313,9 @@ void ToolManager::stopExecuteMoveEffect() {
     m_bUsingStarted = true;
 }
 
-void ToolManager::toolEnterUse() { m_bInUse = true; }
+void ToolManager::toolEnterUse() {
+    m_bInUse = true;
+}
 
 void ToolManager::toolExitUse() {
     m_bInUse = false;
@@ -314,7 +331,9 @@ void ToolManager::toolExitUse() {
 
 // --- the sticky active tool ---
 
-void ToolManager::enterActive(Tool* tool) { m_pActiveTool = tool; }
+void ToolManager::enterActive(Tool* tool) {
+    m_pActiveTool = tool;
+}
 
 void ToolManager::exitActive() {
     if (m_pActiveTool && m_pCurrentTool == m_pActiveTool) {

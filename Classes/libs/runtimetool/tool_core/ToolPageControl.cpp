@@ -1,5 +1,6 @@
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/ActionComposite.h"
@@ -318,7 +319,9 @@ void ToolPageControl::finishTouch(engine::Touch* touch, engine::Event* event, bo
     }
 }
 
-void ToolPageControl::maskTouchEnd(engine::Touch* touch, engine::Event* event) { finishTouch(touch, event, false); }
+void ToolPageControl::maskTouchEnd(engine::Touch* touch, engine::Event* event) {
+    finishTouch(touch, event, false);
+}
 
 void ToolPageControl::maskTouchCancel(engine::Touch* touch, engine::Event* event) {
     // Not a release: the tool's use ends (logic up, AFTER) and it can never count as a tap.
@@ -378,6 +381,8 @@ void ToolPageControl::movePages(float dx) {
 
 void ToolPageControl::handleReleaseLogic(engine::Touch* /*touch*/, bool release) {
     if (m_pages.empty()) return;
+    // setPage may have left the index out of range until the next layout.
+    m_iCurPage = std::max(0, std::min(m_iCurPage, getPageCount() - 1));
     engine::Layer* current = m_pages.at(static_cast<std::size_t>(m_iCurPage));
     if (!current) return;
     const float x = current->getPositionX();
@@ -505,7 +510,9 @@ void ToolPageControl::setSelected(int index) {
     }
 }
 
-void ToolPageControl::pageTurningEvent() { setSelected(m_iCurPage); }
+void ToolPageControl::pageTurningEvent() {
+    setSelected(m_iCurPage);
+}
 
 void ToolPageControl::setBackground(const std::string& frameName) {
     engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(frameName);

@@ -32,7 +32,8 @@ public:
 
     // Tools from the CSV file: row 1 enabled, the rest disabled. A missing file gives an empty
     // bar (logged).
-    static ToolPageControl* create(const std::string& csvFile, float height, const engine::Vec2& start, float xSpan);
+    static ToolPageControl* create(const std::string& csvFile, float height, const engine::Vec2& start,
+                                   float xSpan);
     static ToolPageControl* create(float height);
     ToolPageControl();
     ~ToolPageControl() override;

@@ -11,7 +11,9 @@
 #include "libs/runtimetool/tool_core/ToolManager.h"
 
 namespace {
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // A decimal number after optional blanks; false when it is not a finite number.
 bool readNumber(const std::string& text, float& out) {
@@ -42,7 +44,9 @@ int ToolRow::parseInt(const std::string& cell) {
     return static_cast<int>(value);
 }
 
-bool ToolRow::parseBool(const std::string& cell) { return !(cell.empty() || cell == "0" || cell == "false"); }
+bool ToolRow::parseBool(const std::string& cell) {
+    return !(cell.empty() || cell == "0" || cell == "false");
+}
 
 engine::Vec2 ToolRow::parsePoint(const std::string& cell) {
     const std::size_t open = cell.find('{');
@@ -51,7 +55,8 @@ engine::Vec2 ToolRow::parsePoint(const std::string& cell) {
     const std::string inner = cell.substr(open + 1, close - open - 1);
     if (inner.empty() || inner.find('{') != std::string::npos) return engine::Vec2::ZERO;
     const std::size_t comma = inner.find(',');
-    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos) return engine::Vec2::ZERO;
+    if (comma == std::string::npos || inner.find(',', comma + 1) != std::string::npos)
+        return engine::Vec2::ZERO;
     const std::string first = inner.substr(0, comma);
     const std::string second = inner.substr(comma + 1);
     if (first.empty() || second.empty()) return engine::Vec2::ZERO;
