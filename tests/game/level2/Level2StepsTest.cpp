@@ -164,6 +164,19 @@ TEST_F(Level2StepsTest, SkippingDuringTheXRayEndsItsLoop) {
     EXPECT_FALSE(Level2::IsAllGameFinished);
 }
 
+TEST_F(Level2StepsTest, LeavingDuringTheXRayEndsItsLoop) {
+    useData("steps");
+    ASSERT_NE(openScene(), nullptr);
+    useTool("mask");
+    settle();
+    useTool("x_ray");
+    const unsigned loop = lastEffect(kXRaySound, true);
+    ASSERT_TRUE(engine::AudioEngine::isEffectPlaying(loop));
+    runEmptyScene();
+    m_level = nullptr;
+    EXPECT_FALSE(engine::AudioEngine::isEffectPlaying(loop));
+}
+
 TEST_F(Level2StepsTest, SyringeIgnoresEarlyTapsAndComesOnlyOnce) {
     ASSERT_NE(openScene(), nullptr);
     QZTool* syringe = tool("syringe");
