@@ -56,7 +56,9 @@ const char* const kXRayFrames[] = {"l2_xray_1.png", "l2_xray_2.png", "l2_xray_3.
 // Only the first tools of the bar take part in the scene.
 constexpr int kRegisteredTools = 5;
 
-engine::Vec2 rectCenter(const engine::Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+engine::Vec2 rectCenter(const engine::Rect& r) {
+    return Vec2(r.getMidX(), r.getMidY());
+}
 
 }  // namespace
 
@@ -71,7 +73,9 @@ CustomLevelLayer* Level2::create(int model) {
     return layer;
 }
 
-Level2::Level2() : m_bodyName(kBodyName), m_bodyFile(kBodyFile) { IsAllGameFinished = true; }
+Level2::Level2() : m_bodyName(kBodyName), m_bodyFile(kBodyFile) {
+    IsAllGameFinished = true;
+}
 
 Level2::~Level2() {
     auto* data = engine::ArmatureDataManager::getInstance();
@@ -80,7 +84,9 @@ Level2::~Level2() {
     engine::AnimationCache::getInstance()->removeAnimation(kXRayAnimation);
 }
 
-bool Level2::initAsync(int model) { return CustomLevelLayer::initAsync(model); }
+bool Level2::initAsync(int model) {
+    return CustomLevelLayer::initAsync(model);
+}
 
 void Level2::onEnter() {
     CustomLevelLayer::onEnter();
@@ -208,7 +214,8 @@ void Level2::onToolDown(QZTool* tool, const Vec2& point) {
         if (engine::Bone* heart = m_pBody ? m_pBody->getBone(kHeartBone) : nullptr) {
             // The arrow points at the heart where it lies on screen.
             const Vec2 world = heart->convertToWorldSpace(Vec2::ZERO);
-            showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(world) : world, DIRECTION_LEFT, "");
+            showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(world) : world,
+                          DIRECTION_LEFT, "");
         }
         AudioHelper::getInstance()->playSound(kLightSound);
     }
@@ -257,7 +264,8 @@ void Level2::enterHat(QZTool* tool, const std::string& rectName) {
     setBoneVisible(m_pBody, "hair_4", 0, false);
     setBoneVisible(m_pBody, "Layer2", 0, false);
     const engine::Rect r = tool->getBoneRect(tool->getBoneName());
-    if (auto* hat = layPicture(engine::Sprite::create("Levels/Level2/hat_u.png"), Vec2(r.getMinX() + 25, r.getMaxY() - 25), 50))
+    if (auto* hat = layPicture(engine::Sprite::create("Levels/Level2/hat_u.png"),
+                               Vec2(r.getMinX() + 25, r.getMaxY() - 25), 50))
         hat->setName("Level2_hat");
     tool->removeBoneRect(rectName);
     if (setToolDoneWithoutImage(tool, true, true)) {
@@ -284,7 +292,8 @@ void Level2::enterCloth(QZTool* tool, const std::string& rectName) {
     setBoneVisible(m_pBody, "bra", 0, false);
     AudioHelper::getInstance()->playSound(kBlanketSound);
     const engine::Rect r = tool->getBoneRect(tool->getBoneName());
-    if (auto* cloth = layPicture(engine::Sprite::create("Levels/Level2/cloth_u.png"), Vec2(r.getMinX() + 6, r.getMaxY() - 55), 50))
+    if (auto* cloth = layPicture(engine::Sprite::create("Levels/Level2/cloth_u.png"),
+                                 Vec2(r.getMinX() + 6, r.getMaxY() - 55), 50))
         cloth->setName("Level2_cloth");
     tool->removeBoneRect(rectName);
     if (setToolDoneWithoutImage(tool, true, true)) {
@@ -367,22 +376,26 @@ void Level2::createSyringe(QZTool* tool, const engine::Rect& r) {
 
     m_pSyringe->getAnimation()->setMovementEventCallFunc(
         [this, tool, r](engine::Armature*, engine::MovementEventType type, const std::string& movement) {
-            if (type != engine::MovementEventType::COMPLETE && type != engine::MovementEventType::LOOP_COMPLETE) return;
+            if (type != engine::MovementEventType::COMPLETE &&
+                type != engine::MovementEventType::LOOP_COMPLETE)
+                return;
             if (movement == "default_1") {
                 m_bSyringeReady = true;
                 const Vec2 world(r.getMinX() - 110, r.getMaxY() + 90);
-                showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(world) : world, DIRECTION_DOWN, "");
+                showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(world) : world,
+                              DIRECTION_DOWN, "");
                 AudioHelper::getInstance()->playSound("Levels/VoiceOver/13.mp3");
                 AudioHelper::getInstance()->playSound("Sounds/Level1/bloodSquirt.mp3");
             } else if (movement == "action") {
                 finishInjection(tool);
             }
         });
-    m_pSyringe->getAnimation()->setFrameEventCallFunc([this](engine::Bone*, const std::string& evt, int, int) {
-        if (evt != "1" || !m_pSyringe) return;
-        m_pSyringe->getAnimation()->pause();
-        m_bSyringeReady = true;
-    });
+    m_pSyringe->getAnimation()->setFrameEventCallFunc(
+        [this](engine::Bone*, const std::string& evt, int, int) {
+            if (evt != "1" || !m_pSyringe) return;
+            m_pSyringe->getAnimation()->pause();
+            m_bSyringeReady = true;
+        });
     m_pSyringe->getAnimation()->play("default_1", -1, 0);
     playBody("hurt");
 }
@@ -412,9 +425,11 @@ void Level2::enterXRay(QZTool* tool, const std::string& rectName) {
         stopXRaySound();
         m_xRaySoundId = AudioHelper::getInstance()->playSound(kXRaySound, true);
         picture->setName("Level2_x_ray");
-        picture->setPosition(m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(rectCenter(r)) : rectCenter(r));
+        picture->setPosition(m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(rectCenter(r))
+                                           : rectCenter(r));
         add2ToolsLayer(picture, 200, engine::Node::INVALID_TAG);
-        picture->runAction(engine::Sequence::create(engine::Animate::create(animation), engine::DelayTime::create(kXRayHold),
+        picture->runAction(engine::Sequence::create(engine::Animate::create(animation),
+                                                    engine::DelayTime::create(kXRayHold),
                                                     engine::CallFunc::create([this, tool, picture]() {
                                                         picture->removeFromParent();
                                                         finishXRay(tool);
@@ -480,7 +495,9 @@ void Level2::goTo2_2() {
     if (next && scene) scene->addChild(next);
 }
 
-void Level2::allGameEnd(engine::Ref* /*sender*/) { backToMapScene1(); }
+void Level2::allGameEnd(engine::Ref* /*sender*/) {
+    backToMapScene1();
+}
 
 void Level2::backToMapScene1() {
     sendExitEvent();

@@ -116,7 +116,7 @@ private:
     void playBody(const std::string& movement, int loop = -1);
 
     std::string m_bodyName;
-    engine::Armature* m_pBody = nullptr;          // borrowed: child of the content layer
+    engine::Armature* m_pBody = nullptr;            // borrowed: child of the content layer
     namespaceQZ::QZArmature* m_pSyringe = nullptr;  // borrowed: child of the tools layer while shown
     bool m_bSyringeReady = false;
     engine::Sprite* m_pLightSprite = nullptr;  // borrowed: child of the content layer

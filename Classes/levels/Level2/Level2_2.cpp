@@ -15,7 +15,9 @@ Level2_2* Level2_2::create() {
     return layer;
 }
 
-bool Level2_2::init() { return initWithUI(kLayoutFile); }
+bool Level2_2::init() {
+    return initWithUI(kLayoutFile);
+}
 
 void Level2_2::skip() {
     CustomLevelLayer::skip();

@@ -31,8 +31,8 @@ protected:
 
     // Files of tests/game/level2/data/<folder>/ take the place of the pack's files of that name.
     static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/",
-                                                        true);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
     }
 
     // Creates the layer through the creator table, starts its loads, runs it and waits until it
@@ -58,7 +58,9 @@ protected:
         return b ? b->getDisplayRenderNode() : nullptr;
     }
     static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
 
     // Where a finger takes the tool: the middle of its picture in the bar.
     Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }

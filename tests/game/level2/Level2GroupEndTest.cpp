@@ -20,7 +20,8 @@ namespace level2_test {
 namespace {
 
 constexpr const char* kExitLine = "category: heart transplant surgery action: exit";
-constexpr const char* kFinishLine = "category: vantor1.0_levelfinish action: vantor1.0_levelfinish label: vantor1.0_levelfinish value: 2";
+constexpr const char* kFinishLine =
+    "category: vantor1.0_levelfinish action: vantor1.0_levelfinish label: vantor1.0_levelfinish value: 2";
 
 class Level2GroupEndTest : public Level2Fixture {
 protected:
@@ -46,7 +47,8 @@ protected:
     // The running scene holds the closing clinic room of the treatment.
     bool inClosingRoom() const {
         for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == Level2::kClosingRoomId;
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return room->getRoomId() == Level2::kClosingRoomId;
         return false;
     }
     void endGroup() {
@@ -76,7 +78,9 @@ struct Completion {
     bool firstTime;
 };
 
-void PrintTo(const Completion& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Completion& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Level2CompletionTest : public Level2GroupEndTest, public ::testing::WithParamInterface<Completion> {};
 
@@ -107,9 +111,12 @@ TEST_P(Level2CompletionTest, FinishedTreatmentCelebratesAndRewardsOnlyTheFirstCo
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredProgress, Level2CompletionTest,
-                         ::testing::Values(Completion{"NothingStored", nullptr, true}, Completion{"Zero", "0", true},
-                                           Completion{"One", "1", false}, Completion{"Three", "3", false}),
-                         [](const ::testing::TestParamInfo<Completion>& info) { return std::string(info.param.name); });
+                         ::testing::Values(Completion{"NothingStored", nullptr, true},
+                                           Completion{"Zero", "0", true}, Completion{"One", "1", false},
+                                           Completion{"Three", "3", false}),
+                         [](const ::testing::TestParamInfo<Completion>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Level2GroupEndTest, SkippedFirstSceneEndsWithoutCelebrationOrReward) {
     ASSERT_NE(openScene(), nullptr);

@@ -295,7 +295,8 @@ TEST_F(Level2StepsTest, LampArrowPointsAtTheHeartOnScreen) {
     bool found = false;
     for (engine::Node* arrow : m_level->getIndicatorLayer()->getChildren()) {
         const Vec2 at = arrow->getParent()->convertToWorldSpace(arrow->getPosition());
-        if (std::abs(at.x - heart.x) < 11 && std::abs(at.y - heart.y) < 11 && arrow->getRotation() == 90.f) found = true;
+        if (std::abs(at.x - heart.x) < 11 && std::abs(at.y - heart.y) < 11 && arrow->getRotation() == 90.f)
+            found = true;
     }
     EXPECT_TRUE(found);
     touchUp(grip(lamp) + Vec2(0, 60));
