@@ -84,7 +84,9 @@ engine::Scene* LevelScene::createScene(int id, bool showCross) {
     return scene;
 }
 
-LevelScene* LevelScene::createClinicRoom(unsigned int id) { return engine::createWithInit<LevelScene>(id); }
+LevelScene* LevelScene::createClinicRoom(unsigned int id) {
+    return engine::createWithInit<LevelScene>(id);
+}
 
 bool LevelScene::init(unsigned int id) {
     if (!isValidRoomId(id)) {
@@ -211,7 +213,8 @@ void LevelScene::uiCheckboxCallback(engine::Ref*, engine::ui::CheckBox::EventTyp
 
 void LevelScene::showCloseBtn() {
     if (!m_pBackground) return;
-    namespaceQZ::QZTouchableSprite* button = namespaceQZ::QZTouchableSprite::create("LevelScene/story_btn.png");
+    namespaceQZ::QZTouchableSprite* button =
+        namespaceQZ::QZTouchableSprite::create("LevelScene/story_btn.png");
     if (!button) return;
     button->setPosition(200.f, 560.f);
     button->setScale(1.f);
@@ -238,4 +241,6 @@ void LevelScene::backToMapScene() {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(kFadeSeconds, map));
 }
 
-int LevelScene::currentLevelIndex() { return CustomLevelLayer::getCurrentLevelIndex(); }
+int LevelScene::currentLevelIndex() {
+    return CustomLevelLayer::getCurrentLevelIndex();
+}

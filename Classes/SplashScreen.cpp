@@ -21,13 +21,19 @@ namespace {
 const char* const kDotsKey = "SplashScreen::changeDots";
 
 // The kinds whose callbacks an advertisement cover waits for.
-bool isFullScreenKind(ADS_TYPE kind) { return kind == ADS_INTERSTITIAL || kind == ADS_CROSSPROMO; }
+bool isFullScreenKind(ADS_TYPE kind) {
+    return kind == ADS_INTERSTITIAL || kind == ADS_CROSSPROMO;
+}
 
 }  // namespace
 
-SplashScreen* SplashScreen::create() { return engine::createWithInit<SplashScreen>(); }
+SplashScreen* SplashScreen::create() {
+    return engine::createWithInit<SplashScreen>();
+}
 
-SplashScreen* SplashScreen::create(ADS_TYPE kind) { return engine::createWithInit<SplashScreen>(kind); }
+SplashScreen* SplashScreen::create(ADS_TYPE kind) {
+    return engine::createWithInit<SplashScreen>(kind);
+}
 
 SplashScreen::~SplashScreen() {
     // An advertisement cover dropped with its scene before it closed: the flag must not outlive it.
@@ -100,7 +106,9 @@ void SplashScreen::installAdCallbacks() {
     s_pAdsCallbackOwner = this;
 }
 
-void SplashScreen::onEnter() { QZWidgetLayer::onEnter(); }
+void SplashScreen::onEnter() {
+    QZWidgetLayer::onEnter();
+}
 
 void SplashScreen::update(float /*dt*/) {
     if (!m_bLoading || m_iLoadingCount >= 1 || !m_bAdFinished || m_bClosing) return;
@@ -115,9 +123,13 @@ void SplashScreen::uiButtonCallback(engine::Ref*, engine::ui::Widget::TouchEvent
 
 void SplashScreen::uiCheckboxCallback(engine::Ref*, engine::ui::CheckBox::EventType) {}
 
-void SplashScreen::SetMiniWaitTime(float seconds) { m_fMiniWaitTime = seconds; }
+void SplashScreen::SetMiniWaitTime(float seconds) {
+    m_fMiniWaitTime = seconds;
+}
 
-void SplashScreen::setCloseCallback(const std::function<void()>& fn) { m_CloseCallback = fn; }
+void SplashScreen::setCloseCallback(const std::function<void()>& fn) {
+    m_CloseCallback = fn;
+}
 
 void SplashScreen::startLoad() {
     m_iLoadingCount += 1;
@@ -136,8 +148,8 @@ void SplashScreen::loadImageAsync(const std::string& picture, const std::string&
         picture, [self, picture, plist, withPlist](engine::Texture2D* texture) {
             if (withPlist) {
                 if (!texture)
-                    engine::log("SplashScreen: %s did not load; the frames of %s are not added", picture.c_str(),
-                                plist.c_str());
+                    engine::log("SplashScreen: %s did not load; the frames of %s are not added",
+                                picture.c_str(), plist.c_str());
                 else if (!plist.empty())
                     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
             }
@@ -145,7 +157,9 @@ void SplashScreen::loadImageAsync(const std::string& picture, const std::string&
         });
 }
 
-void SplashScreen::onImageLoaded() { m_iLoadingCount -= 1; }
+void SplashScreen::onImageLoaded() {
+    m_iLoadingCount -= 1;
+}
 
 void SplashScreen::loadArmatureFileAsync(const std::string& file) {
     if (file.empty()) return;
@@ -155,7 +169,9 @@ void SplashScreen::loadArmatureFileAsync(const std::string& file) {
         file, this, [this](float percent) { onLoadArmatureFile(percent); });
 }
 
-void SplashScreen::onLoadArmatureFile(float /*percent*/) { m_iLoadingCount -= 1; }
+void SplashScreen::onLoadArmatureFile(float /*percent*/) {
+    m_iLoadingCount -= 1;
+}
 
 void SplashScreen::loadAdOnly() {
     m_iLoadingCount = 0;
@@ -187,4 +203,6 @@ void SplashScreen::changeDots(float /*dt*/) {
     m_iDotStep += 1;
 }
 
-bool SplashScreen::isSplashScreenExist() { return s_bExist; }
+bool SplashScreen::isSplashScreenExist() {
+    return s_bExist;
+}

@@ -41,7 +41,9 @@ struct AdCase {
     double closesAfter;
 };
 
-void PrintTo(const AdCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdCoverCloseTest : public AdCoverTest, public ::testing::WithParamInterface<AdCase> {};
 
@@ -79,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         AdCase{"OtherFullScreenKindCounts", ADS_INTERSTITIAL, {{1.0, "CrosspromoAdsJni", "failed"}}, 2.0},
         AdCase{"BannerChangesNothing",
                ADS_CROSSPROMO,
-               {{0.2, "BannerAdsJni", "loaded"}, {0.5, "BannerAdsJni", "collapsed"}, {0.6, "RectAdsJni", "failed"}},
+               {{0.2, "BannerAdsJni", "loaded"},
+                {0.5, "BannerAdsJni", "collapsed"},
+                {0.6, "RectAdsJni", "failed"}},
                3.0},
         AdCase{"CollapseLateInTheWaitStillEndsAtTheLimit",
                ADS_CROSSPROMO,

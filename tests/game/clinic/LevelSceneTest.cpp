@@ -69,7 +69,8 @@ engine::Sprite* backgroundOf(LevelScene* room) {
     // The layer chain's background sub-layer comes first; the background is its only child.
     if (!room || room->getChildren().empty()) return nullptr;
     engine::Node* bgLayer = room->getChildren().front();
-    return bgLayer->getChildren().empty() ? nullptr : dynamic_cast<engine::Sprite*>(bgLayer->getChildren().front());
+    return bgLayer->getChildren().empty() ? nullptr
+                                          : dynamic_cast<engine::Sprite*>(bgLayer->getChildren().front());
 }
 
 std::string captionOf(LevelScene* room) {
@@ -96,7 +97,8 @@ TEST_F(LevelSceneTest, EveryRoomShowsItsCaptionBackgroundAndDoctor) {
         ASSERT_NE(background->getTexture(), nullptr);
         char file[32];
         std::snprintf(file, sizeof file, "LevelScene/L%d_bg.jpg", level + 1);
-        EXPECT_TRUE(endsWith(background->getTexture()->getPath(), file)) << background->getTexture()->getPath();
+        EXPECT_TRUE(endsWith(background->getTexture()->getPath(), file))
+            << background->getTexture()->getPath();
         ASSERT_EQ(background->getChildrenCount(), 2u);
         auto* mask = dynamic_cast<engine::Sprite*>(background->getChildren()[0]);
         auto* doctor = dynamic_cast<engine::Sprite*>(background->getChildren()[1]);
@@ -107,15 +109,18 @@ TEST_F(LevelSceneTest, EveryRoomShowsItsCaptionBackgroundAndDoctor) {
         EXPECT_EQ(doctor->getPosition(), engine::Vec2(200, 400));
     }
     // Captions as the player reads them (the apostrophes are typographic).
-    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(1)),
-              "Wrenna\u2019s heart is damaged. Because her over used magic. I prepared a new heart for her, do the "
-              "heart transplant surgery now doctor!");
-    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(18)),
-              "Good job doctor! The Wrenna can\u2019t walk. There must be something wrong with her knees. Please "
-              "check it.");
+    EXPECT_EQ(
+        captionOf(LevelScene::createClinicRoom(1)),
+        "Wrenna\u2019s heart is damaged. Because her over used magic. I prepared a new heart for her, do the "
+        "heart transplant surgery now doctor!");
+    EXPECT_EQ(
+        captionOf(LevelScene::createClinicRoom(18)),
+        "Good job doctor! The Wrenna can\u2019t walk. There must be something wrong with her knees. Please "
+        "check it.");
     EXPECT_EQ(captionOf(LevelScene::createClinicRoom(23)),
               "Congratulations, doctor! Wrenna has been fully cured. She can go home now!");
-    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(5)), "She caught a cold, give her an injection, doctor!");
+    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(5)),
+              "She caught a cold, give her an injection, doctor!");
 }
 
 TEST_F(LevelSceneTest, IdsOutsideTheRoomsMakeNoRoom) {
@@ -181,7 +186,9 @@ struct VoiceCase {
     bool toMap;
 };
 
-void PrintTo(const VoiceCase& c, std::ostream* os) { *os << "room " << c.id; }
+void PrintTo(const VoiceCase& c, std::ostream* os) {
+    *os << "room " << c.id;
+}
 
 class RoomVoicesTest : public LevelSceneTest, public ::testing::WithParamInterface<VoiceCase> {};
 

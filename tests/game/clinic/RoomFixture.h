@@ -39,7 +39,8 @@ protected:
         EngineTest::SetUp();
         SplashScreen::s_bExist = false;
         LevelScene::m_bIsShowCross = false;
-        for (int i = 0; i < CustomLevelLayer::LEVEL_COUNT; ++i) m_creators[i] = CustomLevelLayer::LEVEL_CREATOR_LIST[i];
+        for (int i = 0; i < CustomLevelLayer::LEVEL_COUNT; ++i)
+            m_creators[i] = CustomLevelLayer::LEVEL_CREATOR_LIST[i];
         engine::TextureCache::getInstance()->setSynchronousForTests(true);
         engine::AudioEngine::setCallObserver([this](const engine::AudioCall& call) {
             m_sounds.push_back(TimedSound{now(), call.op, call.file});
@@ -48,7 +49,8 @@ protected:
     }
     void TearDown() override {
         engine::AudioEngine::setCallObserver(nullptr);
-        for (int i = 0; i < CustomLevelLayer::LEVEL_COUNT; ++i) CustomLevelLayer::LEVEL_CREATOR_LIST[i] = m_creators[i];
+        for (int i = 0; i < CustomLevelLayer::LEVEL_COUNT; ++i)
+            CustomLevelLayer::LEVEL_CREATOR_LIST[i] = m_creators[i];
         EngineTest::TearDown();
     }
 

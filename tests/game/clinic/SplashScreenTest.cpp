@@ -77,7 +77,9 @@ struct CloseCase {
     double closesAfter;  // seconds after the cover is laid; < 0 never
 };
 
-void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoverCloseTest : public CoverFixture, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -148,7 +150,8 @@ TEST_F(SplashScreenTest, SheetLoadAddsItsFramesAndAFailedLoadStillReports) {
                           SplashScreen::TEXTURE_WITH_PLIST);
     cover->loadImageAsync("EngineTests/no_such_sheet.png", "EngineTests/no_such_sheet.plist",
                           SplashScreen::TEXTURE_WITH_PLIST);
-    cover->loadImageAsync("EngineTests/blue_photo.jpg", "EngineTests/anim_sheet.plist", SplashScreen::TEXTURE_ONLY);
+    cover->loadImageAsync("EngineTests/blue_photo.jpg", "EngineTests/anim_sheet.plist",
+                          SplashScreen::TEXTURE_ONLY);
     EXPECT_EQ(engine::SpriteFrameCache::getInstance()->findSpriteFrame("anim_0.png"), nullptr);
     stepFrames(1);
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->findSpriteFrame("anim_0.png"), nullptr);
