@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -96,6 +97,87 @@ TEST(HostRun, HeadlessScriptOnTheStartScreenIsTracedAndPictured) {
     EXPECT_NE(run.stderrText.find("peak memory"), std::string::npos);
 }
 
+// Times of the records of one kind whose field has that value.
+std::vector<double> timesOf(const std::vector<nlohmann::json>& trace, const std::string& kind,
+                            const std::string& field, const std::string& value) {
+    std::vector<double> out;
+    for (const auto& r : trace)
+        if (r.value("kind", "") == kind && r.value(field, "") == value) out.push_back(r["t"].get<double>());
+    return out;
+}
+
+TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
+    HostRunner host;
+    host.writeFile("heart.txt",
+                   "1.0 screenshot loaded\n"
+                   "1.0 use hat 0.3\n"
+                   "2.5 use cloth 0.3\n"
+                   "4.0 use syringe 0.3\n"
+                   "# the syringe's plunger, three taps\n"
+                   "5.5 tap @Level2_syringe:syringe_2\n"
+                   "6.2 tap @Level2_syringe:syringe_2\n"
+                   "6.9 tap @Level2_syringe:syringe_2\n"
+                   "9.0 use icepack 3\n"
+                   "13.0 use light 0.3\n"
+                   "14.5 screenshot finish\n"
+                   "15 background\n"
+                   "15.5 foreground\n"
+                   "20 tap @btn_ok\n");
+    RunResult run = host.run({"--headless", "--start", "level:1", "--seconds", "21", "--script", "heart.txt",
+                              "--trace", "trace.jsonl", "--screenshots", "shots"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_TRUE(run.badTraceLine.empty()) << run.badTraceLine;
+    expectTimesInOrder(run);
+
+    // The start screen, the treatment's first scene, its finish pop-up on top, then the next scene.
+    std::vector<std::string> scenes;
+    for (const auto& r : ofKind(run.trace, "scene")) scenes.push_back(r["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"HomeScene", "Level2", "FinishLayer", "Level2_2"}));
+    EXPECT_NEAR(find(run.trace, "scene", "name", "Level2")->at("t").get<double>(), 2 * kFrame, 1e-4);
+    EXPECT_NEAR(find(run.trace, "scene", "name", "Level2_2")->at("t").get<double>(), 20.1, 0.05);
+    EXPECT_EQ(find(run.trace, "log", "text", "script line 6 (tap): no visible armature named \"Level2_syringe\"; skipped"),
+              nullptr);
+
+    // The scene's music, each tool's sounds, four done sounds and the scene's end.
+    const auto* music = find(run.trace, "sound", "operation", "playMusic");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ((*music)["file"], "Sounds/Public/superhero.mp3");
+    EXPECT_EQ(timesOf(run.trace, "sound", "file", "Sounds/Public/done.mp3").size(), 4u);
+    EXPECT_EQ(timesOf(run.trace, "sound", "file", "Sounds/Level2/bloodSquirtWet.mp3").size(), 3u);
+    EXPECT_FALSE(timesOf(run.trace, "sound", "file", "Sounds/Level2/light.mp3").empty());
+    auto allDone = timesOf(run.trace, "sound", "file", "Sounds/Public/alldone.mp3");
+    ASSERT_EQ(allDone.size(), 1u);
+    EXPECT_GT(allDone[0], 13.0);
+    EXPECT_LT(allDone[0], 14.0);
+
+    // Leaving and coming back: the level's exit and entry screen events reach the analytics stand-in.
+    auto labels = ofKind(run.trace, "analytics");
+    ASSERT_EQ(labels.size(), 2u);
+    for (const auto& r : labels) {
+        EXPECT_EQ(r["operation"], "sendScreenEvent");
+        EXPECT_EQ(r["label"], "vantor1.0_core_hearttransplant");
+    }
+    EXPECT_NEAR(labels[0]["t"].get<double>(), 15.0, 1e-4);
+    EXPECT_NEAR(labels[1]["t"].get<double>(), 15.5, 1e-4);
+    EXPECT_NE(find(run.trace, "log", "text",
+                   "category: heart transplant surgery action: exit label: vantor1.0_core_hearttransplant value: 0"),
+              nullptr);
+
+    // Confirming the finish pop-up refreshes the counters; the scene's rewards are not stored
+    // (the coin total is set only when the whole treatment ends).
+    EXPECT_NE(find(run.trace, "notification", "name", "REFREASH_UI"), nullptr);
+    EXPECT_EQ(find(run.trace, "store", "key", "66a1ae14626611cb9fe57d87a353b2ed5f78e9ab"), nullptr);
+
+    // Pictures of the built scene and of the finish pop-up over it.
+    auto loaded = loadPicture(host.path("shots/loaded.png"));
+    auto finish = loadPicture(host.path("shots/finish.png"));
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(finish);
+    EXPECT_EQ(loaded->getWidth(), 640);
+    EXPECT_EQ(finish->getHeight(), 960);
+    EXPECT_NE(loaded->getPixels(), finish->getPixels());
+}
+
 TEST(HostRun, WithoutJavaTheBridgesAnswerNeutrallyAndNothingReachesTheStandins) {
     HostRunner host;
     host.writeFile("play.txt", "0.5 background\n1 foreground\n");
@@ -143,19 +225,31 @@ TEST(HostRun, BadCommandLinesStopBeforeTheGameStarts) {
     EXPECT_NE(help.stdoutText.find("--start level:N"), std::string::npos);
 }
 
-TEST(HostRun, WindowUnderXvfbShowsWhatHeadlessDraws) {
+TEST(HostRun, WindowUnderXvfbTakesTheScriptedTapAndShowsWhatHeadlessDraws) {
     if (!HostRunner::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     HostRunner host;
-    host.writeFile("play.txt", "0.5 tap 320 480\n0.7 drag 100 100 300 300 0.2\n1.0 screenshot shown\n");
-    RunResult window = host.run({"-a", "-s", "-screen 0 1024x1280x24", HostRunner::hostProgram(), "--no-java",
-                           "--seconds", "1.5", "--script", "play.txt", "--trace", "trace.jsonl", "--screenshots",
-                           "window"},
-                          "xvfb-run");
+    // The skip button of the heart transplant's first scene asks to confirm in a pop-up.
+    host.writeFile("play.txt", "1.0 tap @btn_skip\n1.5 screenshot shown\n");
+    const std::vector<std::string> common{"--no-java", "--start", "level:1", "--seconds", "2",
+                                          "--script", "play.txt", "--trace", "trace.jsonl"};
+    std::vector<std::string> windowArgs{"-a", "-s", "-screen 0 1024x1280x24", HostRunner::hostProgram()};
+    windowArgs.insert(windowArgs.end(), common.begin(), common.end());
+    windowArgs.insert(windowArgs.end(), {"--screenshots", "window"});
+    RunResult window = host.run(windowArgs, "xvfb-run");
     ASSERT_EQ(window.exitCode, 0) << window.stderrText;
     ASSERT_NE(find(window.trace, "log", "text", "host: window 640x960"), nullptr) << window.stderrText;
-    RunResult headless = host.run({"--headless", "--no-java", "--seconds", "1.5", "--script", "play.txt", "--trace",
-                             "trace.jsonl", "--screenshots", "headless"});
+    const auto* popup = find(window.trace, "scene", "name", "namespaceQZ::QZPopups");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NEAR((*popup)["t"].get<double>(), 1.1, 1e-4);
+    // The window ran at real time, frame by frame.
+    EXPECT_NE(window.stderrText.find("clinic: 120 frames, 2.00 virtual s"), std::string::npos) << window.stderrText;
+
+    std::vector<std::string> headlessArgs{"--headless"};
+    headlessArgs.insert(headlessArgs.end(), common.begin(), common.end());
+    headlessArgs.insert(headlessArgs.end(), {"--screenshots", "headless"});
+    RunResult headless = host.run(headlessArgs);
     ASSERT_EQ(headless.exitCode, 0) << headless.stderrText;
+    EXPECT_NE(find(headless.trace, "scene", "name", "namespaceQZ::QZPopups"), nullptr);
 
     auto shown = loadPicture(host.path("window/shown.png"));
     auto drawn = loadPicture(host.path("headless/shown.png"));
@@ -163,9 +257,7 @@ TEST(HostRun, WindowUnderXvfbShowsWhatHeadlessDraws) {
     ASSERT_TRUE(drawn);
     EXPECT_EQ(shown->getWidth(), 640);
     EXPECT_EQ(shown->getHeight(), 960);
-    EXPECT_EQ(shown->getPixels(), drawn->getPixels());
-    // The window ran at real time: about 1.5 s of wall time for 1.5 virtual s.
-    EXPECT_NE(window.stderrText.find("clinic: 90 frames, 1.50 virtual s"), std::string::npos) << window.stderrText;
+    EXPECT_TRUE(shown->getPixels() == drawn->getPixels()) << "the window shows another picture than headless";
 }
 
 }  // namespace
