@@ -15,9 +15,22 @@ Level2_2* Level2_2::create() {
     return layer;
 }
 
+Level2_2::~Level2_2() = default;
+
 bool Level2_2::init() {
     return initWithUI(kLayoutFile);
 }
+
+void Level2_2::onToolDown(QZTool* tool, const engine::Vec2& point) {
+    CustomLevelLayer::onToolDown(tool, point);
+}
+
+void Level2_2::onToolUp(QZTool* tool, const engine::Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
+
+void Level2_2::onToolEnterRect(QZTool*, const std::string&, const engine::Vec2&) {}
+void Level2_2::onToolMoveInRect(QZTool*, const std::string&, const engine::Vec2&) {}
 
 void Level2_2::skip() {
     CustomLevelLayer::skip();
