@@ -144,7 +144,12 @@ int Host::run() {
     m_taps->poll();
 
     int exitCode = 0;
-    const double dt = director()->getAnimationInterval();
+    m_dt = director()->getAnimationInterval();
+    if (!(m_dt > 0.0) || !std::isfinite(m_dt)) {
+        engine::log("host: the frame interval %g is not usable; frames of 1/60 s", m_dt);
+        m_dt = 1.0 / 60.0;
+    }
+    const double dt = m_dt;
     const double end = endTime();
     auto deadline = std::chrono::steady_clock::now();
     bool levelOpened = m_options.startLevel < 0;
@@ -182,7 +187,7 @@ int Host::run() {
 }
 
 bool Host::frame() {
-    const double dt = director()->getAnimationInterval();
+    const double dt = m_dt;
     m_trace->setTime(m_now);
     m_inputThisFrame = false;
     if (m_window && !m_window->pollEvents(*this, *m_windowCanvas)) return false;

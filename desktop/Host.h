@@ -70,6 +70,7 @@ private:
     bool m_inBackground = false;
     bool m_inputThisFrame = false;
     int m_shakeSamplesLeft = 0;
+    double m_dt = 1.0 / 60.0;  // seconds per frame, from the game's launch
     double m_now = 0.0;
     unsigned long m_frames = 0;
 };
