@@ -51,8 +51,11 @@ void Logic_3::takeBeanData() {
 engine::Sprite* Logic_3::bonePicture(bool skinOnly, engine::Bone** boneOut) const {
     if (!m_target || !m_pData) return nullptr;
     engine::Bone* bone = m_target->getBone(m_pData->m_boneName);
-    ENGINE_ASSERT(bone != nullptr, "操作逻辑的中的骨骼名称有误");
-    if (!bone) return nullptr;
+    if (!bone) {
+        // Reported as the refresh's check: it is what reads the bone.
+        engine::assertFailed("bone != nullptr", "操作逻辑的中的骨骼名称有误", __FILE__, "dataRefresh", __LINE__);
+        return nullptr;
+    }
     if (boneOut) *boneOut = bone;
     engine::Node* display = bone->getDisplayRenderNode();
     if (skinOnly) return dynamic_cast<engine::Skin*>(display);
