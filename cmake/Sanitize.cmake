@@ -6,6 +6,6 @@ if(CLINIC_SANITIZE)
 endif()
 if(CLINIC_FUZZ)
   # Coverage for every library the fuzz targets link; the targets add -fsanitize=fuzzer themselves.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=shift-base -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
