@@ -10,3 +10,14 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SplashScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AlbumScene.cpp
+)
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MiniGameLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniGameLayerCreators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniTipsLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniPauseLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniFinishLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniGamesScene.cpp
+)
