@@ -82,8 +82,8 @@ TEST_F(BubbleLogicTest, BubbleRates) {
         int expected;  // bubbles after 10 moves, one per frame
         int z;
     } cases[] = {
-        {"foam", 5, 0},     // one per 0.02 s: every second frame
-        {"lather", 10, -1}, // one on every move
+        {"foam", 5, 0},      // one per 0.02 s: every second frame
+        {"lather", 10, -1},  // one on every move
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);

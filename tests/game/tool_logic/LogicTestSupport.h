@@ -39,8 +39,8 @@ inline std::string fixture(const std::string& name) {
 
 // A w x h frame under `name`; alpha(x, y) gives each pixel's alpha (y = 0 is the top row).
 // The frame shows the texture part from column `left` on, `frameWidth` wide (all when 0).
-inline void addFrame(const std::string& name, int w, int h, const std::function<std::uint8_t(int, int)>& alpha,
-                     int left = 0, int frameWidth = 0) {
+inline void addFrame(const std::string& name, int w, int h,
+                     const std::function<std::uint8_t(int, int)>& alpha, int left = 0, int frameWidth = 0) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4), 200);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)] = alpha(x, y);
@@ -94,13 +94,16 @@ protected:
         addFrame("s.png", 60, 40, [](int, int) { return 255; });
         addFrame("u.png", 40, 80, [](int, int) { return 255; });
         addFrame("organ_40x20.png", 40, 20, [](int, int) { return 255; });
-        addFrame("skin_40x20.png", 40, 20,
-                 [](int x, int y) { return static_cast<std::uint8_t>(x < 20 || y == 0 || x == 39 ? 255 : 0); });
-        addFrame("sheet_part.png", 80, 20, [](int x, int) { return static_cast<std::uint8_t>(x >= 40 ? 255 : 0); },
-                 40, 40);
+        addFrame("skin_40x20.png", 40, 20, [](int x, int y) {
+            return static_cast<std::uint8_t>(x < 20 || y == 0 || x == 39 ? 255 : 0);
+        });
+        addFrame(
+            "sheet_part.png", 80, 20, [](int x, int) { return static_cast<std::uint8_t>(x >= 40 ? 255 : 0); },
+            40, 40);
         writeBubblePicture();
         engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data");
-        ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(fixture("patient.ExportJson")));
+        ASSERT_TRUE(
+            engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(fixture("patient.ExportJson")));
 
         runEmptyScene();
         layer = engine::Layer::create();

@@ -41,14 +41,11 @@ TEST_F(RectLogicTest, RectanglesOfTheBonesWhoseNamesContainThePart) {
         engine::Vec2 point;
         const char* name;
     } cases[] = {
-        {{390.f, 300.f}, "lid_a"},
-        {{410.f, 300.f}, "b_lid"},  // both hold it: the name that sorts first
-        {{420.f, 310.f}, "b_lid"},  // lid_a's corner, inside b_lid too
-        {{380.f, 290.f}, "lid_a"},  // corner: edges count
-        {{400.f, 400.f}, "eyelid"},
-        {{420.f, 510.f}, "xlidx"},
-        {{400.f, 100.f}, "no_rect"},
-        {{379.9f, 300.f}, "no_rect"},
+        {{390.f, 300.f}, "lid_a"},   {{410.f, 300.f}, "b_lid"},  // both hold it: the name that sorts first
+        {{420.f, 310.f}, "b_lid"},                               // lid_a's corner, inside b_lid too
+        {{380.f, 290.f}, "lid_a"},                               // corner: edges count
+        {{400.f, 400.f}, "eyelid"},  {{420.f, 510.f}, "xlidx"},
+        {{400.f, 100.f}, "no_rect"}, {{379.9f, 300.f}, "no_rect"},
     };
     for (const auto& c : cases) EXPECT_EQ(logic->isInRect(c.point), c.name) << c.point.x << ", " << c.point.y;
 

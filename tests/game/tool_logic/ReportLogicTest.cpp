@@ -64,8 +64,9 @@ TEST_F(LogicTest, ReporterSendsEveryStepThroughTheManager) {
     touchUp(finger);
     EXPECT_FALSE(particle->isVisible());
     // The first move (11.3 points) starts the use; each later move is a logic move.
-    EXPECT_EQ(events.lines, (Lines{"logic_begin probe heart", "logic_move probe heart", "logic_move probe heart",
-                                   "logic_move probe heart", "logic_done probe heart"}));
+    EXPECT_EQ(events.lines,
+              (Lines{"logic_begin probe heart", "logic_move probe heart", "logic_move probe heart",
+                     "logic_move probe heart", "logic_done probe heart"}));
 }
 
 TEST_F(LogicTest, TheEventPayloadNamesToolAndBone) {
@@ -73,8 +74,8 @@ TEST_F(LogicTest, TheEventPayloadNamesToolAndBone) {
     ASSERT_NE(tool, nullptr);
     Tool* seenTool = nullptr;
     std::string seenBone;
-    auto* listener = director()->getEventDispatcher()->addCustomEventListener(
-        "logic_begin", [&](engine::EventCustom* e) {
+    auto* listener =
+        director()->getEventDispatcher()->addCustomEventListener("logic_begin", [&](engine::EventCustom* e) {
             auto* data = static_cast<LogicData*>(e->getUserData());
             seenTool = data->tool;
             seenBone = data->boneName;

@@ -32,7 +32,8 @@ float randomBubbleScale() {
 
 Logic_3::~Logic_3() {
     // The re-arm timer captures this logic.
-    if (engine::Scheduler* s = engine::Director::getInstance()->getScheduler()) s->unscheduleAllForTarget(this);
+    if (engine::Scheduler* s = engine::Director::getInstance()->getScheduler())
+        s->unscheduleAllForTarget(this);
 }
 
 bool Logic_3::init() {
@@ -53,7 +54,8 @@ engine::Sprite* Logic_3::bonePicture(bool skinOnly, engine::Bone** boneOut) cons
     engine::Bone* bone = m_target->getBone(m_pData->m_boneName);
     if (!bone) {
         // Reported as the refresh's check: it is what reads the bone.
-        engine::assertFailed("bone != nullptr", "操作逻辑的中的骨骼名称有误", __FILE__, "dataRefresh", __LINE__);
+        engine::assertFailed("bone != nullptr", "操作逻辑的中的骨骼名称有误", __FILE__, "dataRefresh",
+                             __LINE__);
         return nullptr;
     }
     if (boneOut) *boneOut = bone;
@@ -99,10 +101,10 @@ bool Logic_3::isInRect(const engine::Vec2& point) const {
     int row = static_cast<int>(static_cast<float>(m_iImageHeight) - (point.y - m_boneRect.getMinY()));
     column = std::min(std::max(column, 0), m_iImageWidth - 1);
     row = std::min(std::max(row, 0), m_iImageHeight - 1);
-    const std::size_t index =
-        (static_cast<std::size_t>(row) * static_cast<std::size_t>(m_iImageWidth) + static_cast<std::size_t>(column)) *
-            4 +
-        3;
+    const std::size_t index = (static_cast<std::size_t>(row) * static_cast<std::size_t>(m_iImageWidth) +
+                               static_cast<std::size_t>(column)) *
+                                  4 +
+                              3;
     return m_pImage->getDataLen() > index && m_pImage->getData()[index] > 0;
 }
 
@@ -118,7 +120,8 @@ void Logic_3::touchEnd(const engine::Vec2& point) {
 
 void Logic_3::clearResults() {
     for (engine::Node* node : m_results) {
-        node->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        node->runAction(
+            engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
     }
     m_results.clear();
 }
@@ -137,8 +140,8 @@ engine::Sprite* Logic_3::addBubble(const engine::Vec2& point, int z, float scale
 }
 
 void Logic_3::armBubbleTimer() {
-    engine::Director::getInstance()->getScheduler()->schedule([this](float dt) { canCreateBubbles(dt); }, this, 0.f,
-                                                              0, BUBBLE_INTERVAL, false, kRearmKey);
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { canCreateBubbles(dt); }, this, 0.f, 0, BUBBLE_INTERVAL, false, kRearmKey);
 }
 
 void Logic_3::createBubbles(const engine::Vec2& point) {

@@ -19,10 +19,9 @@ engine::Scheduler* scheduler() {
 // The node's content rectangle under its node-to-world transform, as an axis-aligned box.
 engine::Rect worldBox(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
-    const engine::Vec2 corners[] = {node->convertToWorldSpace({0.f, 0.f}),
-                                    node->convertToWorldSpace({size.width, 0.f}),
-                                    node->convertToWorldSpace({0.f, size.height}),
-                                    node->convertToWorldSpace({size.width, size.height})};
+    const engine::Vec2 corners[] = {
+        node->convertToWorldSpace({0.f, 0.f}), node->convertToWorldSpace({size.width, 0.f}),
+        node->convertToWorldSpace({0.f, size.height}), node->convertToWorldSpace({size.width, size.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const engine::Vec2& c : corners) {
         minX = std::min(minX, c.x);
@@ -65,7 +64,8 @@ void Logic_4::touchEnd(const engine::Vec2& point) {
 
 void Logic_4::clearResults() {
     for (engine::Node* node : m_results)
-        node->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
+        node->runAction(
+            engine::Sequence::create(engine::FadeOut::create(0.3f), engine::RemoveSelf::create()));
     m_results.clear();
 }
 
@@ -83,7 +83,8 @@ void Logic_4::checkBubbles(float /*elapsed*/) {
             ++i;
             continue;
         }
-        bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.1f), engine::RemoveSelf::create()));
+        bubble->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(0.3f, 0.1f), engine::RemoveSelf::create()));
         m_results.erase(i);
         ++wiped;
     }
