@@ -100,9 +100,21 @@ public:
     int getKneeLevel() const { return m_kneeLevel; }
 
 private:
-    void fillItems(const char* folder, int kind);
+    // Fills the picker's buttons from "<folder>/items_%d.png" of the sprite-frame cache.
+    void fillItems(const char* folder);
+    // Bar turn to the next page (nothing on the last page or without a bar).
     void turnToolBar();
+    // The registered tool at m_iCurrentTool, or null past the last one.
     QZTool* currentTool() const;
+    void enterRib(QZTool* tool, const std::string& rectName);
+    void enterNail(QZTool* tool, const std::string& rectName);
+    void enterStitches(QZTool* tool, const std::string& rectName);
+    // The end of one stitch: the wound shows one more; the fourth completes the tool.
+    void finishStitch(QZTool* tool);
+    // The end of one nail run at rectName; the last one closes the chest.
+    void finishNail(QZTool* tool, const std::string& rectName);
+    // Where pastes go on the cut (world points), or false without a cut picture.
+    bool pastePoint(int index, float pasteHeight, engine::Vec2* world) const;
 
     Level2_2* m_pLevel2_2 = nullptr;  // borrowed: stays in the running scene beneath this layer
     int m_stitchCount = 0;
@@ -120,4 +132,5 @@ private:
     int m_pasteCount = 0;
     int m_binderItem = 0;
     int m_kneeLevel = 0;
+    bool m_bGroupEndQueued = false;  // skip() has scheduled "ALL_GAME_END"
 };

@@ -66,7 +66,7 @@ TEST_F(Level2_2Test, EveryToolByTouchesThenTheFinishHandsOver) {
     // The cut grows with the stroke and ends at full length.
     cut();
     EXPECT_EQ(knife(), nullptr);
-    EXPECT_NE(stackedLayer<Level2_3>(), nullptr);
+    EXPECT_TRUE(m_scene2->getScar()->isVisible());
     EXPECT_FLOAT_EQ(m_scene2->getScar()->getScale(), 1.f);
     EXPECT_FALSE(m_scene2->getLine()->isVisible());
     EXPECT_FLOAT_EQ(m_scene2->getCutLength(), 0.f);
