@@ -7,6 +7,7 @@ list(APPEND GAME_SOURCES
 list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HomeScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StoryScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelScene.cpp
 )

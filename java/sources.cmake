@@ -14,6 +14,11 @@ foreach(src
     com/common/android/ads/jni/RewardedAdsJni
     com/common/android/ads/jni/NativeBannerAdsJni
     com/common/android/analyticscenter/AnalyticsCenterJni
-    com/plumbrook/android_tavelmend/CrossApi)
+    com/plumbrook/android_tavelmend/CrossApi
+    com/plumbrook/android_tavelmend/AppActivity
+    com/common/android/system/SystemFunction
+    com/common/android/moregame/MoreGamesJni
+    com/common/android/newsblast/NewsBlast
+    com/common/android/permission/PermissionJNI)
   list(APPEND CLINIC_JAVA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${src}.java)
 endforeach()

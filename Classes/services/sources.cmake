@@ -6,3 +6,8 @@ foreach(src JNIHelper JNIBridge CrossApiJNI CrossApi
             AdsManager AnalyticsJNI Analytics EventHelper)
   list(APPEND GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${src}.cpp)
 endforeach()
+# More games, system functions, news and permissions bridges and their facades.
+foreach(src MoreGamesJNI QRVMoreGameManager SystemFunctionJNI QRVInternalLibManager NewBlastJNI
+            RuntimePermissionJNI RuntimePermissionManager QRVFileUtility)
+  list(APPEND GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${src}.cpp)
+endforeach()

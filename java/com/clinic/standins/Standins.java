@@ -7,6 +7,11 @@ import com.common.android.ads.jni.NativeBannerAdsJni;
 import com.common.android.ads.jni.RectAdsJni;
 import com.common.android.ads.jni.RewardedAdsJni;
 import com.common.android.analyticscenter.AnalyticsCenterJni;
+import com.common.android.moregame.MoreGamesJni;
+import com.common.android.newsblast.NewsBlast;
+import com.common.android.permission.PermissionJNI;
+import com.common.android.system.SystemFunction;
+import com.plumbrook.android_tavelmend.AppActivity;
 import com.plumbrook.android_tavelmend.CrossApi;
 
 /** Starts every stand-in, as the host application and its components do at launch. */
@@ -22,5 +27,10 @@ public final class Standins {
         RewardedAdsJni.start();
         NativeBannerAdsJni.start();
         AnalyticsCenterJni.start();
+        AppActivity.start();
+        SystemFunction.start();
+        MoreGamesJni.start();
+        NewsBlast.start();
+        PermissionJNI.start();
     }
 }
