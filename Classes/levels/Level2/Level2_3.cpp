@@ -157,6 +157,8 @@ void Level2_3::initToolPage() {
     m_pToolPageControl->setPosition(Vec2(center.x, 170));
     addToContentLayer(m_pToolPageControl, 100, engine::Node::INVALID_TAG);
     m_pToolPageControl->setDragEnable(false);
+    // The positions logged below are the laid-out ones.
+    m_pToolPageControl->doLayout();
     int index = 0;
     for (Tool* tool : m_pToolPageControl->m_tools) {
         if (index >= kMaxTools) break;
@@ -310,6 +312,9 @@ void Level2_3::finishScissors(QZTool* tool, const std::string& rectName) {
     if (setToolDoneWithoutImage(tool, true, true)) {
         tool->setVisible(false);
         turnToolBar();
+    } else {
+        // Cuts are left: the scissors come back to the hand.
+        tool->setVisible(true);
     }
 }
 
