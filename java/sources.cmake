@@ -7,6 +7,7 @@ foreach(src
     com/clinic/standins/partial/BannerAdsWithoutRemove
     com/clinic/standins/partial/AnalyticsWithoutGetDebugMode
     com/clinic/standins/partial/CrossApiWithoutPlatformCode
+    com/clinic/standins/partial/SystemFunctionWithoutDensity
     com/common/android/ads/jni/BannerAdsJni
     com/common/android/ads/jni/RectAdsJni
     com/common/android/ads/jni/InterstitialAdsJni
