@@ -54,14 +54,14 @@ TEST_F(WipeLogicTest, AddNodeTakesNewNodesInOrderAndEmptiesTheList) {
 }
 
 TEST_F(WipeLogicTest, ChecksEveryPointThreeSecondsWhileTheTouchLasts) {
-    engine::Sprite* b = bubble({300.f, 300.f});
+    engine::RefPtr<engine::Sprite> b(bubble({300.f, 300.f}));  // kept to see it leave
     logic->touchDown({100.f, 700.f});
     logic->touchMove({100.f, 700.f}, {300.f, 302.f});
     EXPECT_TRUE(scheduled());
     step(0.27);
-    EXPECT_TRUE(held(b));
+    EXPECT_TRUE(held(b.get()));
     step(0.05);  // the first check, one interval after the down step
-    EXPECT_FALSE(held(b));
+    EXPECT_FALSE(held(b.get()));
     EXPECT_EQ(b->getParent(), static_cast<engine::Node*>(layer));  // shrinking
     step(0.35);
     EXPECT_EQ(b->getParent(), nullptr);
@@ -118,7 +118,7 @@ TEST_F(WipeLogicTest, AtMostTenBubblesPerCheck) {
 }
 
 TEST_F(WipeLogicTest, ClearResultsFadesTheHeldBubbles) {
-    engine::Sprite* b = bubble({50.f, 50.f});
+    engine::RefPtr<engine::Sprite> b(bubble({50.f, 50.f}));
     logic->clearResults();
     EXPECT_TRUE(logic->getResults().empty());
     step(0.35);
