@@ -24,7 +24,9 @@ engine::Scene* AlbumScene::createScene() {
     return scene;
 }
 
-AlbumScene* AlbumScene::create() { return engine::createWithInit<AlbumScene>(); }
+AlbumScene* AlbumScene::create() {
+    return engine::createWithInit<AlbumScene>();
+}
 
 AlbumScene::~AlbumScene() {
     if (!m_shownPath.empty()) engine::TextureCache::getInstance()->removeTextureForKey(m_shownPath);
@@ -98,7 +100,8 @@ void AlbumScene::loadPhoto() {
     if (!m_pPhoto) return;
 
     std::string path;
-    FileUtility::get_file_path(FileUtility::getStoragePath(), s_Photo[static_cast<std::size_t>(m_iIndex)], path);
+    FileUtility::get_file_path(FileUtility::getStoragePath(), s_Photo[static_cast<std::size_t>(m_iIndex)],
+                               path);
     // Photos are large and change on disk: keep only the one shown in the texture cache.
     if (!m_shownPath.empty() && m_shownPath != path) {
         engine::TextureCache::getInstance()->removeTextureForKey(m_shownPath);

@@ -56,8 +56,8 @@ protected:
     // Pops the running scene (the map below comes back).
     void goBack();
 
-    engine::ui::ImageView* m_pPhoto = nullptr;   // the layout's "pic"
-    engine::ui::Text* m_pTextPage = nullptr;     // the layout's "text_page"
+    engine::ui::ImageView* m_pPhoto = nullptr;  // the layout's "pic"
+    engine::ui::Text* m_pTextPage = nullptr;    // the layout's "text_page"
     int m_iIndex = 0;
     bool m_bLeaving = false;
     std::string m_shownPath;  // the photo file shown, its texture dropped when it is replaced

@@ -12,7 +12,9 @@ using engine::Vec2;
 
 namespace namespaceQZ {
 
-QZDrawView* QZDrawView::create() { return engine::createWithInit<QZDrawView>(); }
+QZDrawView* QZDrawView::create() {
+    return engine::createWithInit<QZDrawView>();
+}
 
 QZDrawView* QZDrawView::create(const std::string& canvasFile) {
     return engine::createWithInit<QZDrawView>(canvasFile);
@@ -39,8 +41,12 @@ bool QZDrawView::init() {
         onDrawBegan(touch, event);
         return true;
     };
-    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onDrawMoved(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onDrawEnded(touch, event); };
+    listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) {
+        onDrawMoved(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onDrawEnded(touch, event);
+    };
     listener->retain();
     m_pTouchListener = listener;
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);

@@ -16,14 +16,18 @@ namespace namespaceQZ {
 namespace {
 
 // Within [lo, hi]; a range turned over (a window larger than the screen) gives hi.
-float clampTo(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float clampTo(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 bool contains(const Rect& outer, const Rect& inner) {
     return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
            inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
 }
 
-float area(const Rect& r) { return r.size.width * r.size.height; }
+float area(const Rect& r) {
+    return r.size.width * r.size.height;
+}
 
 }  // namespace
 
@@ -86,8 +90,10 @@ bool QZFilter::init(engine::Sprite* stencil, engine::Sprite* content) {
     // The stencil's position is its centre, in a space whose origin is the screen centre.
     const engine::Size visible = VisibleRect::visibleSize();
     const engine::Size window = stencil->getContentSize();
-    m_minPosition = Vec2(-visible.width / 2.f + window.width / 2.f, -visible.height / 2.f + window.height / 2.f);
-    m_maxPosition = Vec2(visible.width / 2.f - window.width / 2.f, visible.height / 2.f - window.height / 2.f);
+    m_minPosition =
+        Vec2(-visible.width / 2.f + window.width / 2.f, -visible.height / 2.f + window.height / 2.f);
+    m_maxPosition =
+        Vec2(visible.width / 2.f - window.width / 2.f, visible.height / 2.f - window.height / 2.f);
     m_maxArea = std::max(m_maxArea, area(stencil->getBoundingBox()));
     return true;
 }
@@ -133,7 +139,9 @@ void QZFilter::addCheckObject(const std::string& name, engine::Node* node) {
     addCheckRect(name, Rect(node->convertToWorldSpace(Vec2()), node->getBoundingBox().size));
 }
 
-void QZFilter::removeCheckRect(const std::string& name) { m_checkRects.erase(name); }
+void QZFilter::removeCheckRect(const std::string& name) {
+    m_checkRects.erase(name);
+}
 
 void QZFilter::setOverlapListener(OverlapListener listener) {
     m_overlapListener = std::move(listener);

@@ -122,9 +122,13 @@ void QZJoystick::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (m_bTouching && touch) changePosition(touch);
 }
 
-void QZJoystick::onTouchEnded(engine::Touch*, engine::Event*) { release(); }
+void QZJoystick::onTouchEnded(engine::Touch*, engine::Event*) {
+    release();
+}
 
-void QZJoystick::onTouchCancelled(engine::Touch*, engine::Event*) { release(); }
+void QZJoystick::onTouchCancelled(engine::Touch*, engine::Event*) {
+    release();
+}
 
 QZJoystickEnum QZJoystick::directionForOffset(const Vec2& offset, QZJoystickEnum previous) {
     if (offset.x == 0.f && offset.y == 0.f) return previous;  // no angle at the very middle
@@ -134,10 +138,10 @@ QZJoystickEnum QZJoystick::directionForOffset(const Vec2& offset, QZJoystickEnum
         QZJoystickEnum direction;
     };
     static const Sector sectors[] = {
-        {-22.5, 22.5, JOYSTICK_RIGHT},         {22.5, 67.5, JOYSTICK_RIGHT_UP},
-        {67.5, 112.5, JOYSTICK_UP},            {112.5, 157.5, JOYSTICK_LEFT_UP},
-        {157.5, 180.0, JOYSTICK_LEFT},         {-180.0, -157.5, JOYSTICK_LEFT},
-        {-157.5, -112.5, JOYSTICK_LEFT_DOWN},  {-112.5, -67.5, JOYSTICK_DOWN},
+        {-22.5, 22.5, JOYSTICK_RIGHT},        {22.5, 67.5, JOYSTICK_RIGHT_UP},
+        {67.5, 112.5, JOYSTICK_UP},           {112.5, 157.5, JOYSTICK_LEFT_UP},
+        {157.5, 180.0, JOYSTICK_LEFT},        {-180.0, -157.5, JOYSTICK_LEFT},
+        {-157.5, -112.5, JOYSTICK_LEFT_DOWN}, {-112.5, -67.5, JOYSTICK_DOWN},
         {-67.5, -22.5, JOYSTICK_RIGHT_DOWN},
     };
     for (const Sector& s : sectors) {

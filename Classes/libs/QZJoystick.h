@@ -32,7 +32,8 @@ enum QZJoystickEnum {
 class QZJoystick : public engine::Sprite {
 public:
     // (new offset, previous offset, direction); offsets in the base's points.
-    using PositionChangeHandler = std::function<void(const engine::Vec2&, const engine::Vec2&, QZJoystickEnum)>;
+    using PositionChangeHandler =
+        std::function<void(const engine::Vec2&, const engine::Vec2&, QZJoystickEnum)>;
 
     // Null when either picture is missing.
     static QZJoystick* createWithFrameName(std::string baseFrame, std::string knobFrame);
@@ -76,7 +77,7 @@ protected:
     void release();
     engine::Vec2 baseMiddle() const;
 
-    float m_controlDiameter = 0.f;  // base width - knob width, points
+    float m_controlDiameter = 0.f;      // base width - knob width, points
     engine::Sprite* m_pKnob = nullptr;  // child
     engine::Vec2 m_lastOffset;
     PositionChangeHandler m_positionChangeHandler;

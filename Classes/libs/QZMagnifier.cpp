@@ -37,7 +37,8 @@ QZMagnifier* make(Init&& init) {
 
 }  // namespace
 
-QZMagnifier* QZMagnifier::create(QZTouchableSprite* handle, engine::Sprite* stencil, engine::Sprite* content) {
+QZMagnifier* QZMagnifier::create(QZTouchableSprite* handle, engine::Sprite* stencil,
+                                 engine::Sprite* content) {
     return make([&](QZMagnifier* m) { return m->init(handle, stencil, content); });
 }
 
@@ -48,7 +49,8 @@ QZMagnifier* QZMagnifier::createWithPath(const std::string& handleFile, const st
 
 QZMagnifier* QZMagnifier::createWithFrameName(const std::string& handleFrame, const std::string& stencilFrame,
                                               const std::string& contentFrame) {
-    return make([&](QZMagnifier* m) { return m->initWithFrameName(handleFrame, stencilFrame, contentFrame); });
+    return make(
+        [&](QZMagnifier* m) { return m->initWithFrameName(handleFrame, stencilFrame, contentFrame); });
 }
 
 QZMagnifier::~QZMagnifier() {
@@ -64,8 +66,8 @@ bool QZMagnifier::initWithPath(const std::string& handleFile, const std::string&
     engine::Sprite* stencil = engine::Sprite::create(stencilFile);
     engine::Sprite* content = engine::Sprite::create(contentFile);
     if (!handle || !stencil || !content) {
-        engine::log("QZMagnifier: the pictures %s, %s and %s are needed", handleFile.c_str(), stencilFile.c_str(),
-                    contentFile.c_str());
+        engine::log("QZMagnifier: the pictures %s, %s and %s are needed", handleFile.c_str(),
+                    stencilFile.c_str(), contentFile.c_str());
         return false;
     }
     return init(handle, stencil, content);
@@ -77,8 +79,8 @@ bool QZMagnifier::initWithFrameName(const std::string& handleFrame, const std::s
     engine::Sprite* stencil = engine::Sprite::createWithSpriteFrameName(stencilFrame);
     engine::Sprite* content = engine::Sprite::createWithSpriteFrameName(contentFrame);
     if (!handle || !stencil || !content) {
-        engine::log("QZMagnifier: the frames %s, %s and %s are needed", handleFrame.c_str(), stencilFrame.c_str(),
-                    contentFrame.c_str());
+        engine::log("QZMagnifier: the frames %s, %s and %s are needed", handleFrame.c_str(),
+                    stencilFrame.c_str(), contentFrame.c_str());
         return false;
     }
     return init(handle, stencil, content);
@@ -144,7 +146,8 @@ void QZMagnifier::setMagnifierPosition(const Vec2& p) {
 
 Vec2 QZMagnifier::getZoomPosition() const {
     if (!m_pFilter || !m_pFilter->getStencil() || !m_pFilter->getClippingNode()) return Vec2();
-    const Vec2 world = m_pFilter->getClippingNode()->convertToWorldSpace(m_pFilter->getStencil()->getPosition());
+    const Vec2 world =
+        m_pFilter->getClippingNode()->convertToWorldSpace(m_pFilter->getStencil()->getPosition());
     const engine::Size visible = VisibleRect::visibleSize();
     if (!(visible.width > 0.f && visible.height > 0.f)) return Vec2();
     return Vec2(world.x / visible.width, world.y / visible.height);

@@ -51,8 +51,8 @@ public:
     engine::Sprite* snapshot();
 
 protected:
-    QZFilter* m_pFilter = nullptr;            // child
-    QZTouchableSprite* m_pHandShank = nullptr;  // child
+    QZFilter* m_pFilter = nullptr;                             // child
+    QZTouchableSprite* m_pHandShank = nullptr;                 // child
     engine::EventListenerTouchOneByOne* m_pBlocker = nullptr;  // retained; claims every touch
 };
 

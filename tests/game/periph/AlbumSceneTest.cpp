@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AlbumScene.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -82,6 +83,15 @@ TEST_F(AlbumSceneTest, PagesThroughThePhotosWrappingAtBothEnds) {
     EXPECT_EQ(counter(album), "1/3");
     EXPECT_EQ(shown(album), writable + "2024-01-01 10:00:00.jpg");
     EXPECT_FALSE(album->getPhotoView()->getPicture().empty());
+    // The photo fills the layout's picture frame, whatever its own size.
+    EXPECT_EQ(album->getPhotoView()->getContentSize(), engine::Size(480, 720));
+    auto* canvas = engine::Canvas::create();
+    canvas->drawScene(runningScene());
+    for (const Vec2& p : {Vec2(100, 160), Vec2(320, 500), Vec2(540, 840)}) {
+        const engine::Color4B c = canvas->getPixelAtPoint(p);
+        EXPECT_NEAR(c.r, 10, 6);
+        EXPECT_NEAR(c.g, 255, 6);
+    }
 
     struct Step {
         const char* button;
@@ -89,8 +99,10 @@ TEST_F(AlbumSceneTest, PagesThroughThePhotosWrappingAtBothEnds) {
         const char* photo;
     };
     const Step steps[] = {
-        {"btn_next", "2/3", "2024-01-02 10:00:00.jpg"},     {"btn_next", "3/3", "2024-01-03 10:00:00.jpg"},
-        {"btn_next", "1/3", "2024-01-01 10:00:00.jpg"},     {"btn_previous", "3/3", "2024-01-03 10:00:00.jpg"},
+        {"btn_next", "2/3", "2024-01-02 10:00:00.jpg"},
+        {"btn_next", "3/3", "2024-01-03 10:00:00.jpg"},
+        {"btn_next", "1/3", "2024-01-01 10:00:00.jpg"},
+        {"btn_previous", "3/3", "2024-01-03 10:00:00.jpg"},
         {"btn_previous", "2/3", "2024-01-02 10:00:00.jpg"},
     };
     for (const Step& s : steps) {
@@ -138,8 +150,8 @@ TEST_F(AlbumSceneTest, NamesThatWouldLeaveTheWritableFolderAreNeverOpened) {
     savePhoto("2024-01-01 10:00:00.jpg");
     engine::FileUtils::getInstance()->createDirectory(writable + "sub");
     savePhoto("sub/inner.jpg");
-    AlbumScene::s_Photo = {"../outside.jpg", "sub/inner.jpg", "2024-01-01 10:00:00.jpg", "..", "/etc/x.jpg",
-                           "a\\b.jpg"};
+    AlbumScene::s_Photo = {"../outside.jpg", "sub/inner.jpg", "2024-01-01 10:00:00.jpg", "..",
+                           "/etc/x.jpg",     "a\\b.jpg"};
     AlbumScene* album = openAlbum();
     ASSERT_NE(album, nullptr);
     EXPECT_THAT(AlbumScene::s_Photo, ElementsAre("2024-01-01 10:00:00.jpg"));

@@ -197,7 +197,8 @@ TEST_F(DrawViewTest, ASecondCanvasChangesThePictureButNotTheClipShape) {
     tap(Vec2(315, 315));  // on the cut-away corner
     canvas->drawScene(runningScene());
     EXPECT_EQ(canvas->getPixelAtPoint(Vec2(300, 290)), Color4B(0, 0, 255, 255));
-    EXPECT_EQ(canvas->getPixelAtPoint(Vec2(315, 315)), Color4B(0, 0, 255, 255)) << "the stroke is clipped away";
+    EXPECT_EQ(canvas->getPixelAtPoint(Vec2(315, 315)), Color4B(0, 0, 255, 255))
+        << "the stroke is clipped away";
 }
 
 TEST_F(DrawViewTest, ClearErasesTheStrokesUntilATouchBeginsOnTheCanvasAgain) {

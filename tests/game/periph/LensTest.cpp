@@ -259,9 +259,10 @@ protected:
         ASSERT_NE(stick, nullptr);
         stick->setPosition(320, 200);
         runningScene()->addChild(stick);
-        stick->setJoystickPositionChangeHandler([this](const Vec2& now, const Vec2& before, QZJoystickEnum d) {
-            calls.push_back({now, before, d});
-        });
+        stick->setJoystickPositionChangeHandler(
+            [this](const Vec2& now, const Vec2& before, QZJoystickEnum d) {
+                calls.push_back({now, before, d});
+            });
         stick->setActive();
     }
     struct Call {
@@ -296,11 +297,11 @@ TEST_F(JoystickTest, KnobStaysInsideTheBaseAndReportsTheDirection) {
         QZJoystickEnum direction;
     };
     const Case cases[] = {
-        {{45, 0}, {30, 0}, JOYSTICK_RIGHT},      {{0, 45}, {0, 30}, JOYSTICK_UP},
-        {{0, -45}, {0, -30}, JOYSTICK_DOWN},     {{-45, 1}, {-30, 0.67f}, JOYSTICK_LEFT},
+        {{45, 0}, {30, 0}, JOYSTICK_RIGHT},         {{0, 45}, {0, 30}, JOYSTICK_UP},
+        {{0, -45}, {0, -30}, JOYSTICK_DOWN},        {{-45, 1}, {-30, 0.67f}, JOYSTICK_LEFT},
         {{-40, -40}, {-d, -d}, JOYSTICK_LEFT_DOWN}, {{40, 40}, {d, d}, JOYSTICK_RIGHT_UP},
-        {{-40, 40}, {-d, d}, JOYSTICK_LEFT_UP},  {{40, -40}, {d, -d}, JOYSTICK_RIGHT_DOWN},
-        {{10, 3}, {10, 3}, JOYSTICK_RIGHT},      {{4, 12}, {4, 12}, JOYSTICK_UP},
+        {{-40, 40}, {-d, d}, JOYSTICK_LEFT_UP},     {{40, -40}, {d, -d}, JOYSTICK_RIGHT_DOWN},
+        {{10, 3}, {10, 3}, JOYSTICK_RIGHT},         {{4, 12}, {4, 12}, JOYSTICK_UP},
         {{10, 6}, {10, 6}, JOYSTICK_RIGHT_UP},
     };
     for (const Case& c : cases) {
