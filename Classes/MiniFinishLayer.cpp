@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
 
-MiniFinishLayer* MiniFinishLayer::create(MiniGameLayer* game) { return engine::createWithInit<MiniFinishLayer>(game); }
+MiniFinishLayer* MiniFinishLayer::create(MiniGameLayer* game) {
+    return engine::createWithInit<MiniFinishLayer>(game);
+}
 
 MiniFinishLayer::~MiniFinishLayer() = default;
 

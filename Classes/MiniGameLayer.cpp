@@ -44,13 +44,16 @@ std::string TimeFormat(unsigned int seconds) {
 namespace {
 
 engine::Scene* sceneFor(MiniGameLayer* layer) {
-    engine::Scene* scene = layer->needPhysicsScene() ? engine::Scene::createWithPhysics() : engine::Scene::create();
+    engine::Scene* scene =
+        layer->needPhysicsScene() ? engine::Scene::createWithPhysics() : engine::Scene::create();
     if (scene) scene->addChild(layer);
     return scene;
 }
 
 // Reads an encoded integer; missing reads as 0.
-int readStoredInt(const std::string& key) { return engine::Value::parseInt(getIntEncoded(key, 0)); }
+int readStoredInt(const std::string& key) {
+    return engine::Value::parseInt(getIntEncoded(key, 0));
+}
 
 }  // namespace
 
@@ -71,7 +74,9 @@ engine::Scene* MiniGameLayer::createScene(int index) {
     return sceneFor(layer);
 }
 
-int MiniGameLayer::getCurrentGameIndex() { return s_iCurrentGameIndex; }
+int MiniGameLayer::getCurrentGameIndex() {
+    return s_iCurrentGameIndex;
+}
 
 MiniGameLayer::~MiniGameLayer() {
     // The observers borrow this layer; onExit removes them, this covers a layer never staged.
@@ -82,12 +87,17 @@ MiniGameLayer::~MiniGameLayer() {
 void MiniGameLayer::onEnter() {
     BaseGameLayer::onEnter();
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
-    centre->addObserver(this, [this](engine::Ref* object) { onEnterBackground(object); }, kBackgroundNotification);
-    centre->addObserver(this, [this](engine::Ref* object) { onEnterForeground(object); }, kForegroundNotification);
-    centre->addObserver(this, [this](engine::Ref* object) { spashShow(object); }, kSplashNotification);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { onEnterBackground(object); }, kBackgroundNotification);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { onEnterForeground(object); }, kForegroundNotification);
+    centre->addObserver(
+        this, [this](engine::Ref* object) { spashShow(object); }, kSplashNotification);
 }
 
-void MiniGameLayer::onEnterTransitionDidFinish() { BaseGameLayer::onEnterTransitionDidFinish(); }
+void MiniGameLayer::onEnterTransitionDidFinish() {
+    BaseGameLayer::onEnterTransitionDidFinish();
+}
 
 void MiniGameLayer::onExit() {
     engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
@@ -137,11 +147,17 @@ void MiniGameLayer::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::To
 
 void MiniGameLayer::uiCheckboxCallback(engine::Ref*, engine::ui::CheckBox::EventType) {}
 
-int MiniGameLayer::getLevelScore() { return m_iScore; }
+int MiniGameLayer::getLevelScore() {
+    return m_iScore;
+}
 
-int MiniGameLayer::getLevelEvaluation() { return 0; }
+int MiniGameLayer::getLevelEvaluation() {
+    return 0;
+}
 
-bool MiniGameLayer::isGameSuccess() { return m_iGameTime > 0; }
+bool MiniGameLayer::isGameSuccess() {
+    return m_iGameTime > 0;
+}
 
 void MiniGameLayer::resetGame() {
     engine::Director* director = engine::Director::getInstance();
@@ -179,15 +195,23 @@ void MiniGameLayer::finishGame() {
 
 void MiniGameLayer::nextLevel() {}
 
-bool MiniGameLayer::needPhysicsScene() { return m_bNeedPhysicsScene; }
+bool MiniGameLayer::needPhysicsScene() {
+    return m_bNeedPhysicsScene;
+}
 
-int MiniGameLayer::getCurrency() { return (m_iScore / 25) * 2; }
+int MiniGameLayer::getCurrency() {
+    return (m_iScore / 25) * 2;
+}
 
 void MiniGameLayer::gameOver() {}
 
-void MiniGameLayer::onTipsLayerClosed(namespaceQZ::CoverLayer* /*cover*/) { resumeGame(); }
+void MiniGameLayer::onTipsLayerClosed(namespaceQZ::CoverLayer* /*cover*/) {
+    resumeGame();
+}
 
-void MiniGameLayer::onEnterBackground(engine::Ref*) { EventHelper::sendEvent(EVENT_MINIGAME_EXIT, s_iCurrentGameIndex); }
+void MiniGameLayer::onEnterBackground(engine::Ref*) {
+    EventHelper::sendEvent(EVENT_MINIGAME_EXIT, s_iCurrentGameIndex);
+}
 
 void MiniGameLayer::onEnterForeground(engine::Ref*) {
     EventHelper::sendEvent(EVENT_MINIGAME_ENTRY, s_iCurrentGameIndex);
@@ -236,11 +260,11 @@ void MiniGameLayer::playScoreParticle(const engine::Vec2& point) {
         if (engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(kStarParticle)) {
             particle->setPosition(5.f, 5.f);
             holder->addChild(particle, 0, kParticleName);
-            particle->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::MoveBy::create(0.05f, engine::Vec2(40.f, 0.f)),
-                engine::MoveBy::create(0.05f, engine::Vec2(-40.f, 0.f)),
-                engine::MoveBy::create(0.05f, engine::Vec2(-40.f, 0.f)),
-                engine::MoveBy::create(0.05f, engine::Vec2(40.f, 0.f)))));
+            particle->runAction(engine::RepeatForever::create(
+                engine::Sequence::create(engine::MoveBy::create(0.05f, engine::Vec2(40.f, 0.f)),
+                                         engine::MoveBy::create(0.05f, engine::Vec2(-40.f, 0.f)),
+                                         engine::MoveBy::create(0.05f, engine::Vec2(-40.f, 0.f)),
+                                         engine::MoveBy::create(0.05f, engine::Vec2(40.f, 0.f)))));
         } else {
             engine::log("MiniGameLayer: %s could not be made; the score flies without stars", kStarParticle);
         }
@@ -249,12 +273,12 @@ void MiniGameLayer::playScoreParticle(const engine::Vec2& point) {
     if (!m_pScoreText) return;
 
     const engine::Vec2 target = convertToNodeSpace(m_pScoreText->getWorldPosition());
-    holder->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, target), engine::CallFuncN::create([this](engine::Node* node) {
-                                                   if (auto* particle = dynamic_cast<engine::ParticleSystem*>(
-                                                           node->getChildByName(kParticleName)))
-                                                       particle->stopSystem();
-                                                   m_particlePool.push(node);
-                                               })));
+    holder->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.5f, target), engine::CallFuncN::create([this](engine::Node* node) {
+            if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node->getChildByName(kParticleName)))
+                particle->stopSystem();
+            m_particlePool.push(node);
+        })));
 }
 
 void MiniGameLayer::popupFinishLayer() {

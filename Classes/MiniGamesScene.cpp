@@ -98,7 +98,9 @@ engine::Scene* MiniGamesScene::createScene() {
     return scene;
 }
 
-MiniGamesScene* MiniGamesScene::create() { return createWithGem(0); }
+MiniGamesScene* MiniGamesScene::create() {
+    return createWithGem(0);
+}
 
 MiniGamesScene* MiniGamesScene::createWithGem(int newGems) {
     auto* chooser = new (std::nothrow) MiniGamesScene(newGems);
@@ -129,9 +131,13 @@ void MiniGamesScene::leaveToPushingScene() {
     AudioHelper::getInstance()->playMusic(kBackMusic, true);
 }
 
-MiniGamesScene::MiniGamesScene(int newGems) : m_iNewGems(newGems) { dropFiles(GAME_ARMATURE_FILES); }
+MiniGamesScene::MiniGamesScene(int newGems) : m_iNewGems(newGems) {
+    dropFiles(GAME_ARMATURE_FILES);
+}
 
-MiniGamesScene::~MiniGamesScene() { dropFiles(CHOOSER_ARMATURE_FILES); }
+MiniGamesScene::~MiniGamesScene() {
+    dropFiles(CHOOSER_ARMATURE_FILES);
+}
 
 bool MiniGamesScene::initAsync() {
     if (!QZWidgetLayer::init()) return false;
@@ -140,7 +146,8 @@ bool MiniGamesScene::initAsync() {
     addChild(cover, COVER_Z);
     // The cover is this layer's child: it closes while the layer is alive.
     cover->setCloseCallback([this] { init(); });
-    for (const auto& sheet : SHEETS) cover->loadImageAsync(sheet[0], sheet[1], SplashScreen::TEXTURE_WITH_PLIST);
+    for (const auto& sheet : SHEETS)
+        cover->loadImageAsync(sheet[0], sheet[1], SplashScreen::TEXTURE_WITH_PLIST);
     for (const char* file : LOADED_ARMATURE_FILES) cover->loadArmatureFileAsync(file);
     return true;
 }
@@ -150,8 +157,8 @@ bool MiniGamesScene::init() {
     if (!initWidget(kLayoutFile)) return false;
 
     const engine::Rect visible = VisibleRect::getVisibleRect();
-    if (engine::LayerColor* sky = engine::LayerColor::create(engine::Color4B(179, 254, 255, 255), visible.size.width,
-                                                             visible.size.height)) {
+    if (engine::LayerColor* sky = engine::LayerColor::create(engine::Color4B(179, 254, 255, 255),
+                                                             visible.size.width, visible.size.height)) {
         sky->setPosition(visible.origin);
         addToBgLayer(sky, 0, -1);
     }
@@ -181,7 +188,8 @@ void MiniGamesScene::initCloud() {
     for (int i = 0; i < 4; ++i) {
         engine::Sprite* cloud = engine::Sprite::createWithSpriteFrameName("cloud.png");
         if (!cloud) continue;
-        const float y = VisibleRect::top().y - (cloud->getContentSize().height + static_cast<float>(i) * lane);
+        const float y =
+            VisibleRect::top().y - (cloud->getContentSize().height + static_cast<float>(i) * lane);
         const bool fromLeft = i % 2 == 0;
         cloud->setPosition(fromLeft ? VisibleRect::left().x : VisibleRect::right().x, y);
         addToBgLayer(cloud, 50, -1);
@@ -223,13 +231,16 @@ void MiniGamesScene::playGemAniamtion() {
         holder->setContentSize(size);
         gem->setPosition(size.width / 2.f, size.height / 2.f);
         holder->addChild(gem);
-        if (engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create("MiniGames/particles/gem.plist")) {
+        if (engine::ParticleSystemQuad* particle =
+                engine::ParticleSystemQuad::create("MiniGames/particles/gem.plist")) {
             particle->setPosition(size.width / 2.f, size.height / 2.f);
             gem->addChild(particle);
         }
-        gem->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveBy::create(0.15f, engine::Vec2(40.f, 0.f)), engine::MoveBy::create(0.15f, engine::Vec2(-40.f, 0.f)),
-            engine::MoveBy::create(0.15f, engine::Vec2(-40.f, 0.f)), engine::MoveBy::create(0.15f, engine::Vec2(40.f, 0.f)))));
+        gem->runAction(engine::RepeatForever::create(
+            engine::Sequence::create(engine::MoveBy::create(0.15f, engine::Vec2(40.f, 0.f)),
+                                     engine::MoveBy::create(0.15f, engine::Vec2(-40.f, 0.f)),
+                                     engine::MoveBy::create(0.15f, engine::Vec2(-40.f, 0.f)),
+                                     engine::MoveBy::create(0.15f, engine::Vec2(40.f, 0.f)))));
     }
     // Without its picture the gem still "arrives", so the counter reaches the stored total.
     const engine::Vec2 target = VisibleRect::top() - engine::Vec2(40.f, 40.f);

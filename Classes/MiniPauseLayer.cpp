@@ -10,7 +10,9 @@
 #include "services/AdsManager.h"
 #include "services/EventHelper.h"
 
-MiniPauseLayer* MiniPauseLayer::create(MiniGameLayer* game) { return engine::createWithInit<MiniPauseLayer>(game); }
+MiniPauseLayer* MiniPauseLayer::create(MiniGameLayer* game) {
+    return engine::createWithInit<MiniPauseLayer>(game);
+}
 
 MiniPauseLayer::~MiniPauseLayer() = default;
 

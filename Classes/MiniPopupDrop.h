@@ -26,9 +26,11 @@ inline void dropLayout(engine::ui::Widget* root) {
     AudioHelper::getInstance()->playSound("Sounds/Public/pop_up_open.mp3", false);
     if (!root) return;
     const engine::Vec2 place = root->getPosition() - engine::Vec2(0.f, VisibleRect::visibleSize().height);
-    root->runAction(engine::Sequence::create(
-        engine::EaseBounceOut::create(engine::MoveTo::create(kDropSeconds, place)),
-        engine::CallFuncN::create([](engine::Node* node) { static_cast<engine::ui::Widget*>(node)->setEnabled(true); })));
+    root->runAction(
+        engine::Sequence::create(engine::EaseBounceOut::create(engine::MoveTo::create(kDropSeconds, place)),
+                                 engine::CallFuncN::create([](engine::Node* node) {
+                                     static_cast<engine::ui::Widget*>(node)->setEnabled(true);
+                                 })));
 }
 
 }  // namespace mini_popup

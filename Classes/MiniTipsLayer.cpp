@@ -39,15 +39,21 @@ const VoiceOver VOICE_OVERS[][2] = {
 
 constexpr int kGames = static_cast<int>(sizeof TIPS / sizeof TIPS[0]);
 
-bool knownGame(int index) { return index >= 0 && index < kGames; }
+bool knownGame(int index) {
+    return index >= 0 && index < kGames;
+}
 
 }  // namespace
 
-MiniTipsLayer* MiniTipsLayer::create(int gameIndex) { return engine::createWithInit<MiniTipsLayer>(gameIndex); }
+MiniTipsLayer* MiniTipsLayer::create(int gameIndex) {
+    return engine::createWithInit<MiniTipsLayer>(gameIndex);
+}
 
 MiniTipsLayer::~MiniTipsLayer() = default;
 
-std::string MiniTipsLayer::getTipText(int gameIndex) { return knownGame(gameIndex) ? TIPS[gameIndex] : ""; }
+std::string MiniTipsLayer::getTipText(int gameIndex) {
+    return knownGame(gameIndex) ? TIPS[gameIndex] : "";
+}
 
 bool MiniTipsLayer::init(int gameIndex) {
     if (!initWithFC(kLayoutFile, DEFAULT_COLOR)) return false;
@@ -86,14 +92,16 @@ void MiniTipsLayer::playEnterAnim() {
     m_bEntered = true;
     AudioHelper::getInstance()->playSound("Sounds/Public/pop_up_open.mp3", false);
     engine::ui::Widget* box = m_pTipBox;
-    m_pIcon->runAction(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.f)), engine::CallFunc::create([this, box] {
-            box->runAction(engine::Sequence::create(engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.f)),
-                                                    engine::CallFunc::create([this] {
-                                                        m_bReady = true;
-                                                        playSounds();
-                                                    })));
-        })));
+    m_pIcon->runAction(
+        engine::Sequence::create(engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.f)),
+                                 engine::CallFunc::create([this, box] {
+                                     box->runAction(engine::Sequence::create(
+                                         engine::EaseSineOut::create(engine::ScaleTo::create(0.2f, 1.f)),
+                                         engine::CallFunc::create([this] {
+                                             m_bReady = true;
+                                             playSounds();
+                                         })));
+                                 })));
 }
 
 void MiniTipsLayer::playSounds() {
@@ -142,7 +150,8 @@ void MiniTipsLayer::countDown() {
     if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(picture)) {
         sprite->setPosition(VisibleRect::center());
         addToUILayer(sprite, 0, -1);
-        sprite->runAction(engine::Sequence::create(engine::DelayTime::create(0.7f), engine::FadeOut::create(0.3f),
+        sprite->runAction(engine::Sequence::create(engine::DelayTime::create(0.7f),
+                                                   engine::FadeOut::create(0.3f),
                                                    engine::RemoveSelf::create(), next));
     } else {
         // Without its picture the step still takes its second, so play always starts.

@@ -6,12 +6,12 @@
 
 #include "MiniFinishLayer.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/skeleton/ArmatureDataManager.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "tests/game/mini/MiniFixture.h"
 
@@ -66,7 +66,8 @@ protected:
         std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
             auto* sprite = dynamic_cast<engine::Sprite*>(node);
             if (sprite && sprite->getSpriteFrame() &&
-                sprite->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->findSpriteFrame("cloud.png"))
+                sprite->getSpriteFrame() ==
+                    engine::SpriteFrameCache::getInstance()->findSpriteFrame("cloud.png"))
                 ++n;
             for (engine::Node* child : node->getChildren()) walk(child);
         };
@@ -116,10 +117,11 @@ TEST_F(MiniChooserTest, BuiltOnceItsCoverClosesWithCounterChoicesCloudsMusic) {
         engine::Vec2 anchor;
         float dx, fy, dy;
     };
-    for (const Expect& e : {Expect{"choose_1", "SuperMan", "SuperMan_Flying", 0.6f, {0.5f, 1.f}, 0.f, 1.f, 0.f},
-                            Expect{"choose_2", "Animation_frog", "jump", 1.f, {0.5f, 0.5f}, -28.f, 0.5f, 0.f},
-                            Expect{"choose_3", "Animation_unify", "drop", 1.f, {0.5f, 1.f}, 0.f, 1.f, -20.f},
-                            Expect{"choose_4", "Whac_A_Mole", "A_appear", 0.6f, {0.5f, 0.5f}, 0.f, 0.5f, 30.f}}) {
+    for (const Expect& e :
+         {Expect{"choose_1", "SuperMan", "SuperMan_Flying", 0.6f, {0.5f, 1.f}, 0.f, 1.f, 0.f},
+          Expect{"choose_2", "Animation_frog", "jump", 1.f, {0.5f, 0.5f}, -28.f, 0.5f, 0.f},
+          Expect{"choose_3", "Animation_unify", "drop", 1.f, {0.5f, 1.f}, 0.f, 1.f, -20.f},
+          Expect{"choose_4", "Whac_A_Mole", "A_appear", 0.6f, {0.5f, 0.5f}, 0.f, 0.5f, 30.f}}) {
         engine::Node* button = find(e.button);
         ASSERT_NE(button, nullptr) << e.button;
         engine::Armature* armature = armatureIn(button);
@@ -130,7 +132,8 @@ TEST_F(MiniChooserTest, BuiltOnceItsCoverClosesWithCounterChoicesCloudsMusic) {
         EXPECT_FLOAT_EQ(armature->getScale(), e.scale);
         EXPECT_EQ(armature->getAnchorPoint(), e.anchor);
         const engine::Size size = button->getContentSize();
-        EXPECT_EQ(armature->getPosition(), engine::Vec2(size.width / 2 + e.dx, size.height * e.fy + e.dy)) << e.button;
+        EXPECT_EQ(armature->getPosition(), engine::Vec2(size.width / 2 + e.dx, size.height * e.fy + e.dy))
+            << e.button;
     }
 }
 
@@ -173,7 +176,8 @@ TEST_F(MiniChooserTest, GameFilesAreLoadedAfreshAndTheChoosersOwnLeaveWithIt) {
     MiniGamesScene* chooser = pushChooser();
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(waitBuilt(chooser));
-    for (const char* file : {kSuperMan, kCar, kMole, kFrog, kTree, kUnify}) EXPECT_TRUE(data->isFileLoaded(file)) << file;
+    for (const char* file : {kSuperMan, kCar, kMole, kFrog, kTree, kUnify})
+        EXPECT_TRUE(data->isFileLoaded(file)) << file;
 
     installTestGames();
     tapWidget("choose_1");
@@ -258,6 +262,24 @@ TEST_F(MiniChooserTest, WithoutTheGemTextTheScreenStaysUnbuilt) {
     EXPECT_EQ(countClouds(), 0);
     EXPECT_EQ(armatureIn(find("choose_1")), nullptr);
     EXPECT_TRUE(audioFiles("playMusic").empty());
+}
+
+TEST_F(MiniChooserTest, WithoutItsLoadingCoverNoChooserIsMadeAndAGameLeavesToThePushingScene) {
+    m_base = runEmptyScene();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    ASSERT_GE(paths.size(), 2u);
+    files->setSearchPaths({paths.front()});  // the pack without its generated pictures
+    EXPECT_EQ(MiniGamesScene::createScene(), nullptr);
+    EXPECT_EQ(MiniGamesScene::create(), nullptr);
+    EXPECT_TRUE(logContains("MiniGamesScene: the chooser could not be made"));
+
+    director()->pushScene(engine::Scene::create());  // the game's scene
+    stepFrames(1);
+    MiniGamesScene::replaceWithChooser(4);
+    EXPECT_EQ(m_refreshes, 1);
+    stepFrames(1);
+    EXPECT_EQ(runningScene(), m_base);
 }
 
 // The whole way: chooser, game, game over, a new chooser counting the gems in, back.

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "EncodedValues.h"
 #include "MiniGameLayer.h"
 #include "MiniGamesScene.h"
 #include "MiniTipsLayer.h"
 #include "SplashScreen.h"
+#include "StoredKeys.h"
 #include "engine/base/Value.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -15,13 +17,13 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Text.h"
-#include "EncodedValues.h"
-#include "StoredKeys.h"
 #include "tests/support/EngineTest.h"
 
 namespace mini_test {
 
-inline std::string dataPath(const std::string& name) { return std::string(CLINIC_TEST_DATA_DIR) + "/data/" + name; }
+inline std::string dataPath(const std::string& name) {
+    return std::string(CLINIC_TEST_DATA_DIR) + "/data/" + name;
+}
 
 // A small game on the frame: each tick takes a second off and, at 0, ends the game and opens the
 // game-over pop-up. Its own listener on a child layer counts the touches it is given.
@@ -92,7 +94,9 @@ inline bool TestGame::s_physics = false;
 inline int TestGame::s_destroyed = 0;
 inline int TestGame::s_destroyedLeaving = 0;
 
-inline MiniGameLayer* createTestGame() { return TestGame::create(); }
+inline MiniGameLayer* createTestGame() {
+    return TestGame::create();
+}
 
 class MiniFixture : public clinic::test::EngineTest {
 protected:

@@ -122,11 +122,13 @@ struct FinishCase {
     int storedGems;  // -1: none stored
     int storedBest;  // -1: none stored
     int score;
-    int gemsAfter;   // -1: still none stored
-    int bestAfter;   // -1: still none stored
+    int gemsAfter;  // -1: still none stored
+    int bestAfter;  // -1: still none stored
 };
 
-void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FinishCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MiniFinishStoreTest : public MiniFixture, public ::testing::WithParamInterface<FinishCase> {};
 
@@ -413,7 +415,8 @@ TEST_F(MiniGameFrameTest, ScoreParticlesFlyToTheScoreAndAreReused) {
     EXPECT_NEAR(holders[0]->getPositionX(), score.x, 0.01f);
     EXPECT_NEAR(holders[0]->getPositionY(), score.y, 0.01f);
     EXPECT_EQ(game->pooledParticles(), 2u);
-    auto* particle = dynamic_cast<engine::ParticleSystem*>(holders[0]->getChildByName(MiniGameLayer::kParticleName));
+    auto* particle =
+        dynamic_cast<engine::ParticleSystem*>(holders[0]->getChildByName(MiniGameLayer::kParticleName));
     ASSERT_NE(particle, nullptr);
     EXPECT_FALSE(particle->isActive());
 
