@@ -50,11 +50,16 @@ constexpr float kTargetGrowth = 50.f;
 // The scar and the guide line hang from this height of the background picture.
 constexpr float kScarTop = 950.f;
 const char* const kScarFrames[] = {"scar1.png", "scar2.png", "scar3.png"};
-const char* const kPliersFrames[] = {"stretching_pliers_u1.png", "stretching_pliers_u2.png", "stretching_pliers_u3.png"};
+const char* const kPliersFrames[] = {"stretching_pliers_u1.png", "stretching_pliers_u2.png",
+                                     "stretching_pliers_u3.png"};
 
-Vec2 rectCenter(const engine::Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+Vec2 rectCenter(const engine::Rect& r) {
+    return Vec2(r.getMidX(), r.getMidY());
+}
 
-Vec2 toNodeSpace(engine::Node* node, const Vec2& world) { return node ? node->convertToNodeSpace(world) : world; }
+Vec2 toNodeSpace(engine::Node* node, const Vec2& world) {
+    return node ? node->convertToNodeSpace(world) : world;
+}
 
 void addFrameAnimation(const char* name, const char* const (&frames)[3], float delay) {
     auto* animations = engine::AnimationCache::getInstance();
@@ -115,7 +120,8 @@ bool Level2_2::init() {
     setBackground(kBackground);
     auto* data = engine::ArmatureDataManager::getInstance();
     if (!data->addArmatureFileInfo(kCutterFile)) engine::log("Level2_2: %s did not load", kCutterFile);
-    if (!data->addArmatureFileInfo(kCuttingBoneFile)) engine::log("Level2_2: %s did not load", kCuttingBoneFile);
+    if (!data->addArmatureFileInfo(kCuttingBoneFile))
+        engine::log("Level2_2: %s did not load", kCuttingBoneFile);
     initModel();
     initToolPage();
     initSpecialTools();
@@ -193,7 +199,8 @@ void Level2_2::initSpecialTools() {
 }
 
 void Level2_2::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
+    if (m_pToolPageControl)
+        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
 }
 
 void Level2_2::onToolDown(QZTool* tool, const Vec2& point) {
@@ -320,9 +327,9 @@ void Level2_2::enterPliers(QZTool* tool, const std::string& rectName) {
         pliers->setName("Level2_2_pliers");
         add2ToolsLayer(pliers, 200, engine::Node::INVALID_TAG);
         pliers->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX() - 35, r.getMidY() - 45)));
-        pliers->runAction(engine::Sequence::create(engine::Animate::create(pliersAnimation),
-                                                   engine::DelayTime::create(1.1f),
-                                                   engine::CallFunc::create([pliers]() { pliers->removeFromParent(); })));
+        pliers->runAction(engine::Sequence::create(
+            engine::Animate::create(pliersAnimation), engine::DelayTime::create(1.1f),
+            engine::CallFunc::create([pliers]() { pliers->removeFromParent(); })));
     }
     if (!opening) {
         // Without the opening pictures the chest opens at once, so the scene can go on.
@@ -350,8 +357,8 @@ void Level2_2::openChest(QZTool* tool) {
         if (m_pCuttingBone) {
             m_pCuttingBone->setName("Level2_2_cutting_bone");
             const engine::Size design = AdapterScreen::getInstance()->m_designSize;
-            _G_SetPosition(m_pCuttingBone, (design.width > 0.f ? design.width : 640.f) / 2.f, 550, BORDER_DESIGN,
-                           BORDER_TOP);
+            _G_SetPosition(m_pCuttingBone, (design.width > 0.f ? design.width : 640.f) / 2.f, 550,
+                           BORDER_DESIGN, BORDER_TOP);
             addToContentLayer(m_pCuttingBone, 0, engine::Node::INVALID_TAG);
         } else {
             engine::log("Level2_2: the breastbone cutting_bone is not loaded");
@@ -386,7 +393,8 @@ void Level2_2::enterSaw(QZTool* tool, const std::string& rectName) {
     tool->setVisible(false);
     AudioHelper::getInstance()->playSound("Sounds/Level2/electronic.mp3");
     std::string mark = "hurt_";
-    if (!rectName.empty() && std::isdigit(static_cast<unsigned char>(rectName.back()))) mark += rectName.back();
+    if (!rectName.empty() && std::isdigit(static_cast<unsigned char>(rectName.back())))
+        mark += rectName.back();
     auto finishCut = [this, tool, rectName, mark]() {
         if (m_pCuttingBone && m_pCuttingBone->getBone(rectName) && m_pCuttingBone->getBone(mark)) {
             setBoneVisible(m_pCuttingBone, rectName, 0, false);
@@ -412,7 +420,8 @@ void Level2_2::enterSaw(QZTool* tool, const std::string& rectName) {
         m_pCutter->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX() + 85, r.getMidY() - 60)));
         m_pCutter->getAnimation()->setMovementEventCallFunc(
             [this, finishCut](engine::Armature*, engine::MovementEventType type, const std::string&) {
-                if (type != engine::MovementEventType::COMPLETE && type != engine::MovementEventType::LOOP_COMPLETE)
+                if (type != engine::MovementEventType::COMPLETE &&
+                    type != engine::MovementEventType::LOOP_COMPLETE)
                     return;
                 // The callback may remove the cutter that is calling it.
                 engine::RefPtr<engine::Armature> hold(m_pCutter);
@@ -447,13 +456,16 @@ void Level2_2::enterTweezers(QZTool* tool, const std::string& rectName) {
     add2ToolsLayer(sprite, 200, engine::Node::INVALID_TAG);
     sprite->setAnchorPoint(Vec2(0.f, 1.f));
     sprite->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMidY() + 100)));
-    sprite->runAction(engine::Sequence::create(
-        engine::RotateTo::create(0.3f, 20.f), engine::RotateTo::create(0.3f, 0.f), engine::RotateTo::create(0.3f, 20.f),
-        engine::RotateTo::create(0.3f, 0.f),
-        engine::CallFunc::create([this, sprite, tool, rectName]() { setToolAnimationDone(sprite, tool, rectName); })));
+    sprite->runAction(
+        engine::Sequence::create(engine::RotateTo::create(0.3f, 20.f), engine::RotateTo::create(0.3f, 0.f),
+                                 engine::RotateTo::create(0.3f, 20.f), engine::RotateTo::create(0.3f, 0.f),
+                                 engine::CallFunc::create([this, sprite, tool, rectName]() {
+                                     setToolAnimationDone(sprite, tool, rectName);
+                                 })));
 }
 
-void Level2_2::setToolAnimationDone(namespaceQZ::QZTouchableSprite* sprite, QZTool* tool, const std::string& rectName) {
+void Level2_2::setToolAnimationDone(namespaceQZ::QZTouchableSprite* sprite, QZTool* tool,
+                                    const std::string& rectName) {
     if (sprite) sprite->setVisible(false);
     if (!tool) return;
     tool->setVisible(true);
@@ -504,7 +516,8 @@ void Level2_2::moveScissors(QZTool* tool) {
     m_pScar->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_pScar->setSpriteFrame("needle_anim_3.png");
     m_pScar->setScale(0.1f, 1.f);
-    m_pScar->runAction(engine::Sequence::create(engine::ScaleTo::create(0.9f, 1.f, 1.f), engine::CallFunc::create(finish)));
+    m_pScar->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.9f, 1.f, 1.f), engine::CallFunc::create(finish)));
 }
 
 void Level2_2::showBigBone(QZTool* tool) {

@@ -63,7 +63,8 @@ public:
     void moveScissors(QZTool* tool);
     void showBigBone(QZTool* tool);
     // The end of a tweezers run: the rib piece of rectName goes onto the plate.
-    void setToolAnimationDone(namespaceQZ::QZTouchableSprite* sprite, QZTool* tool, const std::string& rectName);
+    void setToolAnimationDone(namespaceQZ::QZTouchableSprite* sprite, QZTool* tool,
+                              const std::string& rectName);
 
     // Borrowed by the later scenes of the group; children of the background picture, may be null.
     engine::Sprite* getLine() const { return m_pLine; }

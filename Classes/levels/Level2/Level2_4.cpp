@@ -53,7 +53,9 @@ constexpr int kStitches = 4;
 constexpr int kPastes = 3;
 constexpr float kNailGrowth = 50.f;
 
-Vec2 toNodeSpace(engine::Node* node, const Vec2& world) { return node ? node->convertToNodeSpace(world) : world; }
+Vec2 toNodeSpace(engine::Node* node, const Vec2& world) {
+    return node ? node->convertToNodeSpace(world) : world;
+}
 
 std::string format(const char* pattern, int a, int b = 0) {
     char buffer[128];
@@ -89,14 +91,16 @@ Level2_4::~Level2_4() {
 }
 
 bool Level2_4::init(Level2_2* level2_2) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    // Before the layout: its picker shows frames of the scene's sheet.
+    frames->addSpriteFramesWithFile(kImagesSheet, kImagesTexture);
     if (!initWithUI(kLayoutFile)) return false;
     m_pLevel2_2 = level2_2;
-    auto* frames = engine::SpriteFrameCache::getInstance();
     // The closed cut's frame comes with the second scene's sheet (loaded again if it went).
     if (!frames->findSpriteFrame("scar_1.png")) frames->addSpriteFramesWithFile(kCutSheet, kCutTexture);
-    frames->addSpriteFramesWithFile(kImagesSheet, kImagesTexture);
     auto* data = engine::ArmatureDataManager::getInstance();
-    if (!data->addArmatureFileInfo(kCuttingBoneFile)) engine::log("Level2_4: %s did not load", kCuttingBoneFile);
+    if (!data->addArmatureFileInfo(kCuttingBoneFile))
+        engine::log("Level2_4: %s did not load", kCuttingBoneFile);
     if (!data->addArmatureFileInfo(kSuturerFile)) engine::log("Level2_4: %s did not load", kSuturerFile);
     setBackground(kBackground);
     if (m_pBackground) {
@@ -129,7 +133,9 @@ bool Level2_4::init(Level2_2* level2_2) {
     return true;
 }
 
-void Level2_4::onExit() { CustomLevelLayer::onExit(); }
+void Level2_4::onExit() {
+    CustomLevelLayer::onExit();
+}
 
 void Level2_4::initWidgets() {
     m_pItemBox = findUIChildByName("box_items_abs");
@@ -149,17 +155,24 @@ void Level2_4::fillItems(const char* folder) {
     if (!m_pItemScroll) return;
     m_itemButtons.clear();
     for (int i = 1; i <= kItemCount; ++i) {
-        auto* button =
-            dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pItemScroll, format("items_%d", i)));
+        auto* button = dynamic_cast<engine::ui::Button*>(
+            engine::ui::Helper::seekWidgetByName(m_pItemScroll, format("items_%d", i)));
         if (!button) continue;
-        button->loadTextureNormal(std::string(folder) + format("/items_%d.png", i), engine::ui::TextureResType::PLIST);
+        button->loadTextureNormal(std::string(folder) + format("/items_%d.png", i),
+                                  engine::ui::TextureResType::PLIST);
         m_itemButtons.emplace_back(button);
     }
 }
 
-void Level2_4::initPaste() { fillItems("tool2"); }
-void Level2_4::initBinders() { fillItems("tool3"); }
-void Level2_4::initKnees() { fillItems("tool4"); }
+void Level2_4::initPaste() {
+    fillItems("tool2");
+}
+void Level2_4::initBinders() {
+    fillItems("tool3");
+}
+void Level2_4::initKnees() {
+    fillItems("tool4");
+}
 
 void Level2_4::initToolPage() {
     createTableAndPlate();
@@ -198,8 +211,9 @@ void Level2_4::initSpecialTools() {
         const std::string name = format("suture_nail_%d", i);
         if (!nails->getBoneRects().count(name)) continue;
         const engine::Rect r = nails->getBoneRect(name);
-        nails->updateBoneRect(name, engine::Rect(r.origin.x - kNailGrowth, r.origin.y - kNailGrowth,
-                                                 r.size.width + 2 * kNailGrowth, r.size.height + 2 * kNailGrowth));
+        nails->updateBoneRect(name,
+                              engine::Rect(r.origin.x - kNailGrowth, r.origin.y - kNailGrowth,
+                                           r.size.width + 2 * kNailGrowth, r.size.height + 2 * kNailGrowth));
     }
 }
 
@@ -211,7 +225,9 @@ QZTool* Level2_4::currentTool() const {
     return m_iCurrentTool >= 0 ? getToolAt(static_cast<std::size_t>(m_iCurrentTool)) : nullptr;
 }
 
-bool Level2_4::isAllSceneFinish() { return Level2::IsAllGameFinished && isGameFinish(); }
+bool Level2_4::isAllSceneFinish() {
+    return Level2::IsAllGameFinished && isGameFinish();
+}
 
 void Level2_4::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (type == engine::ui::Widget::TouchEventType::ENDED) {
@@ -318,7 +334,9 @@ void Level2_4::enterNail(QZTool* tool, const std::string& rectName) {
     m_pSuturer->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMidY() + 70)));
     m_pSuturer->getAnimation()->setMovementEventCallFunc(
         [this, tool, rectName](engine::Armature*, engine::MovementEventType type, const std::string&) {
-            if (type != engine::MovementEventType::COMPLETE && type != engine::MovementEventType::LOOP_COMPLETE) return;
+            if (type != engine::MovementEventType::COMPLETE &&
+                type != engine::MovementEventType::LOOP_COMPLETE)
+                return;
             // The end step may remove the nail gun that is calling it.
             engine::RefPtr<engine::Armature> hold(m_pSuturer);
             finishNail(tool, rectName);
@@ -365,14 +383,16 @@ void Level2_4::enterStitches(QZTool* tool, const std::string& rectName) {
     if (stitch) {
         stitch->setName("Level2_4_stitch");
         add2ToolsLayer(stitch, 0, engine::Node::INVALID_TAG);
-        stitch->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMaxY() - 20 - 40.f * m_stitchCount)));
+        stitch->setPosition(
+            toNodeSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMaxY() - 20 - 40.f * m_stitchCount)));
         stitch->setRotation(10.f);
-        stitch->runAction(engine::Sequence::create(
-            engine::Spawn::create(engine::RotateBy::create(0.5f, -90.f), engine::MoveBy::create(0.5f, Vec2(10, 0))),
-            engine::CallFunc::create([this, tool, stitch]() {
-                stitch->removeFromParent();
-                finishStitch(tool);
-            })));
+        stitch->runAction(
+            engine::Sequence::create(engine::Spawn::create(engine::RotateBy::create(0.5f, -90.f),
+                                                           engine::MoveBy::create(0.5f, Vec2(10, 0))),
+                                     engine::CallFunc::create([this, tool, stitch]() {
+                                         stitch->removeFromParent();
+                                         finishStitch(tool);
+                                     })));
     }
     tool->setVisible(false);
     ToolManager::getInstance()->toolExitUse();
@@ -425,7 +445,8 @@ void Level2_4::showPaste(int item) {
             tool->removeBoneRect(tool->getBoneName());
             tool->setEnable(false);
         }
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
+        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
+                                           engine::CallFunc::create([this, tool]() {
                                                if (!setToolDoneWithoutImage(tool, true, true)) return;
                                                if (tool) tool->setVisible(true);
                                                m_itemKind = 1;
@@ -433,9 +454,10 @@ void Level2_4::showPaste(int item) {
                                                turnToolBar();
                                            })));
     } else if (m_pasteCount < kPastes) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this]() {
-                                               if (QZTool* current = currentTool()) current->setVisible(true);
-                                           })));
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this]() {
+                                         if (QZTool* current = currentTool()) current->setVisible(true);
+                                     })));
     }
 }
 
@@ -507,7 +529,8 @@ void Level2_4::moveGauze(namespaceQZ::QZTouchableSprite* handle) {
 void Level2_4::showKnee(int item) {
     QZTool* tool = currentTool();
     if (tool) tool->removeBoneRect(tool->getBoneName());
-    auto* knee = namespaceQZ::QZTouchableSprite::create(format("Levels/Level2/knee_%d_level_1.png", item + 1));
+    auto* knee =
+        namespaceQZ::QZTouchableSprite::create(format("Levels/Level2/knee_%d_level_1.png", item + 1));
     if (!knee) {
         // Without the picture the knee step cannot be played: it counts as made.
         engine::log("Level2_4: knee picture %d could not be loaded", item + 1);
@@ -522,9 +545,10 @@ void Level2_4::showKnee(int item) {
     _G_SetPosition(knee, w / 2.f - 52, h / 2.f + 364, BORDER_DESIGN, BORDER_DESIGN);
     addToContentLayer(knee, 51, engine::Node::INVALID_TAG);
     const Vec2 at = knee->getPosition();
-    showIndicator(toNodeSpace(m_pIndicatorLayer, m_pContentLayer ? m_pContentLayer->convertToWorldSpace(at) : at) +
-                      Vec2(-200, -100),
-                  DIRECTION_DOWN, "");
+    showIndicator(
+        toNodeSpace(m_pIndicatorLayer, m_pContentLayer ? m_pContentLayer->convertToWorldSpace(at) : at) +
+            Vec2(-200, -100),
+        DIRECTION_DOWN, "");
     knee->setTouchEnable(
         [this, knee, item, tool](engine::Touch* touch, engine::Event*) {
             if (!knee->isVisible() || !TouchUtils::checkTouchInNode(touch, knee)) return false;
@@ -556,9 +580,10 @@ void Level2_4::skip() {
     Level2::IsAllGameFinished = isAllSceneFinish();
     if (m_bGroupEndQueued) return;
     m_bGroupEndQueued = true;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
-                                           setVisible(false);
-                                           if (m_pLevel2_2) m_pLevel2_2->setVisible(false);
-                                           engine::NotificationCenter::getInstance()->postNotification(kAllGameEnd);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
+            setVisible(false);
+            if (m_pLevel2_2) m_pLevel2_2->setVisible(false);
+            engine::NotificationCenter::getInstance()->postNotification(kAllGameEnd);
+        })));
 }

@@ -39,7 +39,8 @@ public:
     static constexpr const char* kBackground = "Levels/Level2/bg1.jpg";
     static constexpr const char* kClosedBackground = "Levels/Level2/leg_bg1.jpg";
     static constexpr const char* kCuttingBoneFile = "Levels/Level2/cutting_bone/cutting_bone.ExportJson";
-    static constexpr const char* kSuturerFile = "Levels/Level2/suturing_nail_using/suturing_nail_using.ExportJson";
+    static constexpr const char* kSuturerFile =
+        "Levels/Level2/suturing_nail_using/suturing_nail_using.ExportJson";
     static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // Seconds between skip() and the notification.
     static constexpr float kGroupEndDelay = 0.5f;
@@ -118,8 +119,8 @@ private:
 
     Level2_2* m_pLevel2_2 = nullptr;  // borrowed: stays in the running scene beneath this layer
     int m_stitchCount = 0;
-    engine::ui::Widget* m_pItemBox = nullptr;          // borrowed: in the layout
-    engine::ui::ScrollView* m_pItemScroll = nullptr;   // borrowed: in the layout
+    engine::ui::Widget* m_pItemBox = nullptr;         // borrowed: in the layout
+    engine::ui::ScrollView* m_pItemScroll = nullptr;  // borrowed: in the layout
     std::vector<engine::RefPtr<engine::ui::Button>> m_itemButtons;
     int m_itemKind = 0;
     ClipLayer* m_pGauzeClip = nullptr;                  // borrowed: child of the content layer

@@ -145,7 +145,8 @@ TEST_F(Level2_2Test, OnlyDownwardStrokesLengthenTheCut) {
     };
     for (const Case& c : cases) {
         const float before = m_scene2->getCutLength();
-        const Vec2 from = std::string(c.what) == "a touch beside the knife" ? Vec2(600, 600) : worldCenter(knife());
+        const Vec2 from =
+            std::string(c.what) == "a touch beside the knife" ? Vec2(600, 600) : worldCenter(knife());
         const Vec2 at = knife()->getPosition();
         stroke(from, c.delta, 10);
         EXPECT_NEAR(m_scene2->getCutLength() - before, c.cut, 0.01f) << c.what;

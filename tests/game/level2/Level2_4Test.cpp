@@ -5,9 +5,9 @@
 
 #include "engine/events/NotificationCenter.h"
 #include "engine/render/Sprite.h"
-#include "engine/scene/Node.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "levels/Level2/Level2_2.h"
 #include "levels/Level2/Level2_4.h"
@@ -24,7 +24,8 @@ protected:
         HeartScenesFixture::SetUp();
         m_observer = engine::Node::create();
         engine::NotificationCenter::getInstance()->addObserver(
-            m_observer.get(), [this](engine::Ref*) {
+            m_observer.get(),
+            [this](engine::Ref*) {
                 ++m_groupEnds;
                 m_hiddenAtEnd = m_scene4 && !m_scene4->isVisible() && m_scene2 && !m_scene2->isVisible();
                 m_endTime = now();
@@ -92,7 +93,8 @@ TEST_F(Level2_4Test, EveryToolByTouchesThenTheGroupEnds) {
 
     // The three pieces go back and count as one tool.
     placeRibs();
-    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(boneDisplay(bone, "bone_piece_" + std::to_string(i))->isVisible()) << i;
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(boneDisplay(bone, "bone_piece_" + std::to_string(i))->isVisible()) << i;
     EXPECT_EQ(m_scene4->getDoneToolCount(), 1);
 
     // Six nails, then the chest is closed: the leg background with the closed cut.
