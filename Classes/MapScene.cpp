@@ -411,7 +411,7 @@ void MapScene::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
     if (type == engine::ui::Widget::TouchEventType::BEGAN) {
         AudioHelper::getInstance()->playSound(kButtonSound);
     } else if (type == engine::ui::Widget::TouchEventType::ENDED && widget->getName() == "btn_home") {
-        engine::Scene* home = HomeScene::createScene();
+        engine::Scene* home = HomeScene::createScene(ADS_CROSSPROMO);
         if (!home) {
             engine::log("MapScene: the start screen could not be made");
             return;
