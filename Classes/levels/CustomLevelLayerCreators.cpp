@@ -1,9 +1,10 @@
 // The level creator table, by level index. Each group fills its entry when it is built.
 #include "levels/CustomLevelLayer.h"
+#include "levels/Level1/Level1.h"
 #include "levels/Level2/Level2.h"
 
 LevelCreator CustomLevelLayer::LEVEL_CREATOR_LIST[CustomLevelLayer::LEVEL_COUNT] = {
-    nullptr,  // Level1::create
+    Level1::create,
     Level2::create,
     nullptr,  // Level3::create
     nullptr,  // Level4::create
