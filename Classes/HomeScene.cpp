@@ -60,7 +60,9 @@ engine::Scene* HomeScene::createScene(ADS_TYPE kind) {
     return scene;
 }
 
-HomeScene* HomeScene::create() { return engine::createWithInit<HomeScene>(); }
+HomeScene* HomeScene::create() {
+    return engine::createWithInit<HomeScene>();
+}
 
 HomeScene* HomeScene::create(ADS_TYPE kind) {
     auto* layer = new (std::nothrow) HomeScene();
@@ -177,8 +179,9 @@ void HomeScene::initStartBtn() {
     m_pStartBtn->setVisible(false);
     m_pStartBtn->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::ScaleTo::create(1.f, 1.2f), engine::ScaleTo::create(1.f, 1.f))));
-    m_pStartBtn->setTouchEnable([this](engine::Touch* touch, engine::Event*) { return onStartBtnTouched(touch); },
-                                nullptr, nullptr, nullptr);
+    m_pStartBtn->setTouchEnable(
+        [this](engine::Touch* touch, engine::Event*) { return onStartBtnTouched(touch); }, nullptr, nullptr,
+        nullptr);
 }
 
 void HomeScene::initLogoAnim() {
@@ -196,7 +199,8 @@ void HomeScene::initLogoAnim() {
     m_pLogo->getAnimation()->setMovementEventCallFunc(
         [this](engine::Armature*, engine::MovementEventType type, const std::string& movement) {
             if (movement != "show") return;
-            if (type != engine::MovementEventType::COMPLETE && type != engine::MovementEventType::LOOP_COMPLETE)
+            if (type != engine::MovementEventType::COMPLETE &&
+                type != engine::MovementEventType::LOOP_COMPLETE)
                 return;
             onLogoShown();
         });
@@ -212,7 +216,8 @@ void HomeScene::onLogoShown() {
 void HomeScene::playStartSounds() {
     AudioHelper* audio = AudioHelper::getInstance();
     audio->playMusic(kMusic, true);
-    audio->playSounds({_SoundEffect("Sounds/StartPage/LOGO2.mp3", 2.f), _SoundEffect("Sounds/StartPage/LOGO1.mp3", 2.f)});
+    audio->playSounds(
+        {_SoundEffect("Sounds/StartPage/LOGO2.mp3", 2.f), _SoundEffect("Sounds/StartPage/LOGO1.mp3", 2.f)});
 }
 
 void HomeScene::onEnter() {
@@ -250,8 +255,8 @@ void HomeScene::uiCheckboxCallback(engine::Ref*, engine::ui::CheckBox::EventType
 
 bool HomeScene::onAndroidBackKey() {
     if (m_bBusy) return true;
-    namespaceQZ::QZPopups* popup = namespaceQZ::QZPopups::create(
-        "UI/levelpopup_textyesorno.ExportJson", [this](Widget* button) {
+    namespaceQZ::QZPopups* popup =
+        namespaceQZ::QZPopups::create("UI/levelpopup_textyesorno.ExportJson", [this](Widget* button) {
             AudioHelper::getInstance()->playSound(kButtonSound);
             m_bBusy = false;
             if (button && button->getName() == "btn_yes") {
@@ -266,7 +271,8 @@ bool HomeScene::onAndroidBackKey() {
     m_bBusy = true;
     popup->setName("exit_dialog");
     addChild(popup, 200);
-    if (auto* text = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text"))) text->setString(kExitText);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text")))
+        text->setString(kExitText);
     if (Widget* line = popup->findUIChildByName("text_1")) line->setVisible(false);
     if (Widget* line = popup->findUIChildByName("text_2")) line->setVisible(false);
     return true;

@@ -80,5 +80,5 @@ private:
 
     bool m_bBusy = true;
     namespaceQZ::QZTouchableSprite* m_pStartBtn = nullptr;  // child of the content sub-layer
-    engine::Armature* m_pLogo = nullptr;                     // child of the content sub-layer
+    engine::Armature* m_pLogo = nullptr;                    // child of the content sub-layer
 };

@@ -21,10 +21,12 @@ using engine::ui::Widget;
 int StoryScene::m_pCurrentLayer = 0;
 
 StoryScene::StoryScene()
-    : m_Captions{"Avalanche! Everybody behind me!", "The avalanche is too strong! I feel exhausted!", "", ""} {}
+    : m_Captions{"Avalanche! Everybody behind me!", "The avalanche is too strong! I feel exhausted!", "",
+                 ""} {}
 
 StoryScene::~StoryScene() {
-    if (!m_sArmatureFile.empty()) engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(m_sArmatureFile);
+    if (!m_sArmatureFile.empty())
+        engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(m_sArmatureFile);
 }
 
 engine::Scene* StoryScene::createScene() {
@@ -84,7 +86,8 @@ bool StoryScene::initLayer() {
 }
 
 void StoryScene::initUI() {
-    if (auto* text = dynamic_cast<engine::ui::Text*>(findUIChildByName("text"))) text->setString(m_Captions[m_iPage]);
+    if (auto* text = dynamic_cast<engine::ui::Text*>(findUIChildByName("text")))
+        text->setString(m_Captions[m_iPage]);
 }
 
 void StoryScene::startAnimation() {

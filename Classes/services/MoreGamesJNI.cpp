@@ -27,18 +27,19 @@ void logText(const std::string& text) {
 }  // namespace
 
 MoreGamesJNI::MoreGamesJNI()
-    : JNIBridge("MoreGamesJNI",
-                {
-                    {"init", "()V", "get Method init Failed!"},
-                    {"refreshIcons", "()V", "get Method refreshIcons Failed!"},
-                    {"show", "(ILjava/util/HashMap;)V", "get Method show Failed!"},
-                    {"getIconsPath", "()Ljava/util/ArrayList;", "get Method getLocalPath Failed!"},
-                    {"getButtonImagePath", "()Ljava/lang/String;", "get Method getButtonImagePath Failed!"},
-                    {"getDefaultAppIconPath", "()Ljava/lang/String;", "get Method getDefaultAppIconPath Failed!"},
-                    {"getFirstAppIconPath", "()Ljava/lang/String;", "get Method getFirstAppIconPath Failed!"},
-                    {"getSmallButtonImagePath", "()Ljava/lang/String;",
-                     "get Method getSmallButtonImagePath Failed!"},
-                }) {}
+    : JNIBridge(
+          "MoreGamesJNI",
+          {
+              {"init", "()V", "get Method init Failed!"},
+              {"refreshIcons", "()V", "get Method refreshIcons Failed!"},
+              {"show", "(ILjava/util/HashMap;)V", "get Method show Failed!"},
+              {"getIconsPath", "()Ljava/util/ArrayList;", "get Method getLocalPath Failed!"},
+              {"getButtonImagePath", "()Ljava/lang/String;", "get Method getButtonImagePath Failed!"},
+              {"getDefaultAppIconPath", "()Ljava/lang/String;", "get Method getDefaultAppIconPath Failed!"},
+              {"getFirstAppIconPath", "()Ljava/lang/String;", "get Method getFirstAppIconPath Failed!"},
+              {"getSmallButtonImagePath", "()Ljava/lang/String;",
+               "get Method getSmallButtonImagePath Failed!"},
+          }) {}
 
 MoreGamesJNI* MoreGamesJNI::getInstance() {
     if (!m_pInstance) m_pInstance = new MoreGamesJNI();
@@ -57,9 +58,9 @@ void MoreGamesJNI::show(int type, const std::map<std::string, std::string>* para
     }
     jclass mapClass = env->FindClass("java/util/HashMap");
     jmethodID mapInit = mapClass ? env->GetMethodID(mapClass, "<init>", "()V") : nullptr;
-    jmethodID put =
-        mapInit ? env->GetMethodID(mapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
-                : nullptr;
+    jmethodID put = mapInit ? env->GetMethodID(mapClass, "put",
+                                               "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;")
+                            : nullptr;
     jobject map = put ? env->NewObject(mapClass, mapInit) : nullptr;
     if (!map) {
         JNIHelper::clearException(env, "MoreGamesJNI::show");
@@ -167,7 +168,8 @@ std::string MoreGamesJNI::getDefaultAppIconPath() {
 }
 
 std::string MoreGamesJNI::getFirstAppIconPath() {
-    return callText(kGetFirstAppIconPath, "get getFirstAppIconPath Failed!", "Method getFirstAppIconPath return NULL!");
+    return callText(kGetFirstAppIconPath, "get getFirstAppIconPath Failed!",
+                    "Method getFirstAppIconPath return NULL!");
 }
 
 std::string MoreGamesJNI::getSmallButtonImagePath() {
@@ -203,8 +205,9 @@ JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeInit(
 
 // Called on a Java thread; the buttons react on the engine thread.
 JNIEXPORT void JNICALL Java_com_common_android_moregame_MoreGamesJni_nativeMoreGamesIconDownloaded(JNIEnv*,
-                                                                                                  jobject) {
-    engine::HandOffQueue::getInstance()->post([] { MoreGamesJNI::getInstance()->onDownloadImagesFinished(); });
+                                                                                                   jobject) {
+    engine::HandOffQueue::getInstance()->post(
+        [] { MoreGamesJNI::getInstance()->onDownloadImagesFinished(); });
 }
 
 }  // extern "C"

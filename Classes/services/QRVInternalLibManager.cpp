@@ -27,21 +27,33 @@ void QRVInternalLibManager::makeToast(const std::string& message) {
     SystemFunctionJNI::getInstance()->makeToast(message);
 }
 
-bool QRVInternalLibManager::checkNetworkAvailable() { return SystemFunctionJNI::getInstance()->checkNetworkAvailable(); }
+bool QRVInternalLibManager::checkNetworkAvailable() {
+    return SystemFunctionJNI::getInstance()->checkNetworkAvailable();
+}
 
-bool QRVInternalLibManager::isTablet() { return SystemFunctionJNI::getInstance()->isTabletAvailable(); }
+bool QRVInternalLibManager::isTablet() {
+    return SystemFunctionJNI::getInstance()->isTabletAvailable();
+}
 
-float QRVInternalLibManager::densityScale() { return SystemFunctionJNI::getInstance()->densityScale(); }
+float QRVInternalLibManager::densityScale() {
+    return SystemFunctionJNI::getInstance()->densityScale();
+}
 
-std::string QRVInternalLibManager::getSDCardPath() { return SystemFunctionJNI::getInstance()->getSdCardPath(); }
+std::string QRVInternalLibManager::getSDCardPath() {
+    return SystemFunctionJNI::getInstance()->getSdCardPath();
+}
 
-void QRVInternalLibManager::refreshDCIM(const std::string& path) { SystemFunctionJNI::getInstance()->refreshDCIM(path); }
+void QRVInternalLibManager::refreshDCIM(const std::string& path) {
+    SystemFunctionJNI::getInstance()->refreshDCIM(path);
+}
 
 int QRVInternalLibManager::listAssetFiles(const std::string& folder) {
     return SystemFunctionJNI::getInstance()->listAssetFiles(folder);
 }
 
-void QRVInternalLibManager::rateUs() { SystemFunctionJNI::getInstance()->rateUs(); }
+void QRVInternalLibManager::rateUs() {
+    SystemFunctionJNI::getInstance()->rateUs();
+}
 
 void QRVInternalLibManager::sendEmail(const std::string& first, const std::string& second) {
     SystemFunctionJNI::getInstance()->sendEmail(first, second);
@@ -52,15 +64,25 @@ void QRVInternalLibManager::sendEmailAndFilePic(const std::string& first, const 
     SystemFunctionJNI::getInstance()->sendEmailAndFilePic(first, second, third);
 }
 
-void QRVInternalLibManager::endSession() { SystemFunctionJNI::getInstance()->endSession(); }
+void QRVInternalLibManager::endSession() {
+    SystemFunctionJNI::getInstance()->endSession();
+}
 
-bool QRVInternalLibManager::hasRated() { return SystemFunctionJNI::getInstance()->hasRated(); }
+bool QRVInternalLibManager::hasRated() {
+    return SystemFunctionJNI::getInstance()->hasRated();
+}
 
-bool QRVInternalLibManager::createDirectory(const std::string& path) { return FileUtility::createDirectory(path); }
+bool QRVInternalLibManager::createDirectory(const std::string& path) {
+    return FileUtility::createDirectory(path);
+}
 
-void QRVInternalLibManager::showMoreGames() { MoreGamesJNI::getInstance()->show(1, nullptr); }
+void QRVInternalLibManager::showMoreGames() {
+    MoreGamesJNI::getInstance()->show(1, nullptr);
+}
 
-void QRVInternalLibManager::doNewsBlast() { NewBlastJNI::getInstance()->doNewsBlast(); }
+void QRVInternalLibManager::doNewsBlast() {
+    NewBlastJNI::getInstance()->doNewsBlast();
+}
 
 void QRVInternalLibManager::saveToAlbum(engine::Image* image, const std::function<void(bool)>& callback,
                                         const std::string& folderName) {
@@ -77,8 +99,8 @@ void QRVInternalLibManager::saveToAlbum(engine::Image* image, const std::functio
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::printf("%d-%02d-%02d %02d:%02d:%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec);
+    std::printf("%d-%02d-%02d %02d:%02d:%02d\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour, local.tm_min, local.tm_sec);
     char stem[100];
     std::snprintf(stem, sizeof stem, "%d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);

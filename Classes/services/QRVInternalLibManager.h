@@ -32,7 +32,8 @@ public:
                              const std::string& folderName);
     virtual void rateUs();
     virtual void sendEmail(const std::string& first, const std::string& second);
-    virtual void sendEmailAndFilePic(const std::string& first, const std::string& second, const std::string& third);
+    virtual void sendEmailAndFilePic(const std::string& first, const std::string& second,
+                                     const std::string& third);
     virtual void endSession();
     virtual bool hasRated();
 

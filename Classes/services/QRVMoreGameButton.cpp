@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -33,7 +33,9 @@ namespace {
 
 const char* const kTimerKey = "QRVMoreGameButton::timer";
 
-bool isZero(const engine::Size& size) { return size.width == 0.f && size.height == 0.f; }
+bool isZero(const engine::Size& size) {
+    return size.width == 0.f && size.height == 0.f;
+}
 
 // The shown path, or empty when the component's file cannot be used.
 std::string usable(const std::string& path) {
@@ -85,8 +87,12 @@ void QRVMoreGameButton::updateButtonInfo() {
 
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
-    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 
     runAction(engine::Sequence::create(engine::DelayTime::create(0.f),
@@ -147,13 +153,13 @@ void QRVMoreGameButton::showButton() {
         setScale(0.f);
         setRotation(-180.f);
         setVisible(true);
-        runAction(engine::Sequence::create(
-            engine::RotateTo::create(0.3f, 0.f),
-            engine::ScaleTo::create(0.3f, m_smallButtonSize.width / size.width, m_smallButtonSize.height / size.height),
-            engine::CallFunc::create([this] {
-                showParticleEffect(0.f);
-                repeatFunc(0.f);
-            })));
+        runAction(engine::Sequence::create(engine::RotateTo::create(0.3f, 0.f),
+                                           engine::ScaleTo::create(0.3f, m_smallButtonSize.width / size.width,
+                                                                   m_smallButtonSize.height / size.height),
+                                           engine::CallFunc::create([this] {
+                                               showParticleEffect(0.f);
+                                               repeatFunc(0.f);
+                                           })));
         return;
     }
     m_position = getPosition();
@@ -162,20 +168,20 @@ void QRVMoreGameButton::showButton() {
     if (m_pIconSprite) m_pIconSprite->setScale(0.f);
     setVisible(true);
     const float iconScale = iconShownScale();
-    runAction(engine::Sequence::create(engine::MoveTo::create(0.f, m_position), engine::CallFunc::create([this, iconScale] {
-                                           burstOnIcon();
-                                           playSound();
-                                           if (m_pIconSprite)
-                                               m_pIconSprite->runAction(engine::EaseBackInOut::create(
-                                                   engine::ScaleTo::create(0.2f, iconScale)));
-                                       }),
-                                       engine::DelayTime::create(0.2f),
-                                       engine::CallFunc::create([this] { repeatFunc(0.f); })));
+    runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.f, m_position), engine::CallFunc::create([this, iconScale] {
+            burstOnIcon();
+            playSound();
+            if (m_pIconSprite)
+                m_pIconSprite->runAction(
+                    engine::EaseBackInOut::create(engine::ScaleTo::create(0.2f, iconScale)));
+        }),
+        engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { repeatFunc(0.f); })));
 }
 
 void QRVMoreGameButton::repeatFunc(float) {
-    runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleBy::create(0.8f, 1.2f), engine::ScaleBy::create(0.8f, 0.833333f))));
+    runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleBy::create(0.8f, 1.2f), engine::ScaleBy::create(0.8f, 0.833333f))));
 }
 
 void QRVMoreGameButton::burstOnIcon() {
@@ -218,17 +224,18 @@ void QRVMoreGameButton::changeIcon(float) {
     next = usable(next);
     if (!next.empty()) {
         engine::Sprite* icon = m_pIconSprite;
-        icon->runAction(engine::Sequence::create(engine::FadeOut::create(0.3f), engine::CallFunc::create([this, icon, next] {
-                                                     icon->setVisible(false);
-                                                     icon->setTexture(next);
-                                                     icon->setScale(0.f);
-                                                     icon->setVisible(true);
-                                                     icon->setOpacity(255);
-                                                     burstOnIcon();
-                                                     playSound();
-                                                     icon->runAction(engine::EaseBackInOut::create(
-                                                         engine::ScaleTo::create(0.2f, iconShownScale())));
-                                                 })));
+        icon->runAction(engine::Sequence::create(
+            engine::FadeOut::create(0.3f), engine::CallFunc::create([this, icon, next] {
+                icon->setVisible(false);
+                icon->setTexture(next);
+                icon->setScale(0.f);
+                icon->setVisible(true);
+                icon->setOpacity(255);
+                burstOnIcon();
+                playSound();
+                icon->runAction(
+                    engine::EaseBackInOut::create(engine::ScaleTo::create(0.2f, iconShownScale())));
+            })));
     }
     ++s_iconCounter;
 }
@@ -249,8 +256,9 @@ bool QRVMoreGameButton::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!m_bSmall && m_pIconSprite && picturesAvailable()) {
         burstOnIcon();
         playSound();
-        m_pIconSprite->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, iconShownScale() * 1.1f),
-                                                          engine::ScaleBy::create(0.05f, 0.909091f)));
+        m_pIconSprite->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(0.1f, iconShownScale() * 1.1f),
+                                     engine::ScaleBy::create(0.05f, 0.909091f)));
     }
     return true;
 }
@@ -330,6 +338,7 @@ void QRVMoreGameButton::showButton(engine::Node* parent, bool raised) {
     if (!parent) return;
     const engine::Size margin = getMarginSize(raised);
     const engine::Size area = parent->getContentSize();
-    setPosition(area.width - margin.width - m_buttonSize.width / 2.f, margin.height + m_buttonSize.height / 2.f);
+    setPosition(area.width - margin.width - m_buttonSize.width / 2.f,
+                margin.height + m_buttonSize.height / 2.f);
     if (!getParent()) parent->addChild(this, 9999);
 }

@@ -88,7 +88,7 @@ private:
     float iconShownScale() const;
 
     std::function<void(QRVMoreGameButton*)> m_clickCall;
-    engine::Sprite* m_pIconSprite = nullptr;     // child of m_pClipNode
+    engine::Sprite* m_pIconSprite = nullptr;      // child of m_pClipNode
     engine::ClippingNode* m_pClipNode = nullptr;  // child of this button
     engine::Vec2 m_position;
     bool m_bSmall = false;

@@ -15,13 +15,18 @@ QRVMoreGameManager* QRVMoreGameManager::getInstance() {
     return s_pInstance;
 }
 
-void QRVMoreGameManager::show(MoreGameAnimationType type, const std::map<std::string, std::string>* parameters) {
+void QRVMoreGameManager::show(MoreGameAnimationType type,
+                              const std::map<std::string, std::string>* parameters) {
     MoreGamesJNI::getInstance()->show(static_cast<int>(type), parameters);
 }
 
-void QRVMoreGameManager::refresh() { MoreGamesJNI::getInstance()->initMoreGame(); }
+void QRVMoreGameManager::refresh() {
+    MoreGamesJNI::getInstance()->initMoreGame();
+}
 
-std::vector<std::string> QRVMoreGameManager::getIconsPath() { return MoreGamesJNI::getInstance()->getIconsPath(); }
+std::vector<std::string> QRVMoreGameManager::getIconsPath() {
+    return MoreGamesJNI::getInstance()->getIconsPath();
+}
 
 std::string QRVMoreGameManager::getDefaultAppIconPath() {
     return MoreGamesJNI::getInstance()->getDefaultAppIconPath();
@@ -31,14 +36,19 @@ std::string QRVMoreGameManager::getSmallButtonImagePath() {
     return MoreGamesJNI::getInstance()->getSmallButtonImagePath();
 }
 
-std::string QRVMoreGameManager::getButtonImagePath() { return MoreGamesJNI::getInstance()->getButtonImagePath(); }
+std::string QRVMoreGameManager::getButtonImagePath() {
+    return MoreGamesJNI::getInstance()->getButtonImagePath();
+}
 
-std::string QRVMoreGameManager::getFirstAppIconPath() { return MoreGamesJNI::getInstance()->getFirstAppIconPath(); }
+std::string QRVMoreGameManager::getFirstAppIconPath() {
+    return MoreGamesJNI::getInstance()->getFirstAppIconPath();
+}
 
 bool QRVMoreGameManager::isUsablePicture(const std::string& path) {
     if (path.empty()) return false;
     std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     auto endsWith = [&lower](const char* suffix) {
         const std::string s(suffix);
         return lower.size() > s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0;

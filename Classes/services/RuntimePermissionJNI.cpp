@@ -9,7 +9,9 @@ RuntimePermissionJNI* RuntimePermissionJNI::m_pInstance = nullptr;
 namespace {
 enum { kRequestRuntimePermissions };
 
-void logText(const char* text) { __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s", text); }
+void logText(const char* text) {
+    __android_log_print(ANDROID_LOG_ERROR, "from jni", "%s", text);
+}
 }  // namespace
 
 RuntimePermissionJNI::RuntimePermissionJNI()
@@ -39,15 +41,15 @@ void RuntimePermissionJNI::requestRuntimePermissions(int requestCode, long permi
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeInit(JNIEnv* env, jobject thiz) {
+JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeInit(JNIEnv* env,
+                                                                                   jobject thiz) {
     logText("Java_com_common_android_permission_PermissionJNI_nativeInit");
     RuntimePermissionJNI::getInstance()->init(env, thiz);
 }
 
 // Called on a Java thread; the granted callback runs on the engine thread.
-JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted(JNIEnv*, jobject,
-                                                                                           jint requestCode,
-                                                                                           jboolean granted) {
+JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted(
+    JNIEnv*, jobject, jint requestCode, jboolean granted) {
     logText("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted");
     logText("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,C++11");
     const int code = requestCode;
@@ -55,7 +57,8 @@ JNIEXPORT void JNICALL Java_com_common_android_permission_PermissionJNI_nativeNo
     engine::HandOffQueue::getInstance()->post([code, isGranted] {
         RuntimePermissionManager* manager = RuntimePermissionManager::getInstance();
         if (!manager->m_grantedCallback) return;
-        logText("----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,notify to callback");
+        logText(
+            "----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted,notify to callback");
         std::function<void(int, bool)> callback = manager->m_grantedCallback;
         callback(code, isGranted);
     });

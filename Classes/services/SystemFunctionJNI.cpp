@@ -45,7 +45,8 @@ SystemFunctionJNI::SystemFunctionJNI()
                     {"isTablet", "()Z", "get MethodIsTableAvailable id Failed!"},
                     {"densityScale", "()F", "get MethodDensityScale id Failed!"},
                     {"rateUs", "()V", "get MethodRateUs id Failed!"},
-                    {"sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V", "get MethodSendEmail id Failed!"},
+                    {"sendMailByIntent", "(Ljava/lang/String;Ljava/lang/String;)V",
+                     "get MethodSendEmail id Failed!"},
                     {"sendEmailAndFilePic", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                      "get MethodSendEmailAndFilePic id Failed!"},
                     {"endSession", "()V", "get MethodEndSession id Failed!"},
@@ -118,7 +119,9 @@ bool SystemFunctionJNI::isTabletAvailable() {
     return callCheck(kIsTablet, "SystemFunctionJNI::isTabletAvailable() failed!");
 }
 
-bool SystemFunctionJNI::hasRated() { return callCheck(kIsRate, "SystemFunctionJNI::hasRated() failed!"); }
+bool SystemFunctionJNI::hasRated() {
+    return callCheck(kIsRate, "SystemFunctionJNI::hasRated() failed!");
+}
 
 float SystemFunctionJNI::densityScale() {
     JNIEnv* env = envFor(kDensityScale);

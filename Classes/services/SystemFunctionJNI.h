@@ -28,7 +28,8 @@ public:
     int listAssetFiles(const std::string& folder);
     void rateUs();
     virtual void sendEmail(const std::string& first, const std::string& second);
-    virtual void sendEmailAndFilePic(const std::string& first, const std::string& second, const std::string& third);
+    virtual void sendEmailAndFilePic(const std::string& first, const std::string& second,
+                                     const std::string& third);
     virtual void endSession();
     bool hasRated();
 

@@ -36,10 +36,11 @@ TEST_F(MoreGamesBridgeTest, WithoutTheComponentEveryCallIsNeutralAndLogsItsLine)
     EXPECT_EQ(manager()->getSmallButtonImagePath(), "");
     EXPECT_EQ(manager()->getButtonImagePath(), "");
     EXPECT_EQ(javahost::calls(), Lines{});
-    EXPECT_EQ(log.lines(), (Lines{"MoreGamesJNI::show() failed!", "MoreGamesJNI::init failed!",
-                                  "MoreGamesJNI::refresh() failed!", "MoreGamesJNI::getIconsPath() failed!",
-                                  "get Method getDefaultAppIconPath Failed!", "get getFirstAppIconPath Failed!",
-                                  "get Method getSmallButtonImagePath Failed!", "get Method getButtonImagePath Failed!"}));
+    EXPECT_EQ(log.lines(),
+              (Lines{"MoreGamesJNI::show() failed!", "MoreGamesJNI::init failed!",
+                     "MoreGamesJNI::refresh() failed!", "MoreGamesJNI::getIconsPath() failed!",
+                     "get Method getDefaultAppIconPath Failed!", "get getFirstAppIconPath Failed!",
+                     "get Method getSmallButtonImagePath Failed!", "get Method getButtonImagePath Failed!"}));
 }
 
 TEST_F(MoreGamesBridgeTest, ShowPassesTheTypeAndTheParametersAsAHashMap) {
@@ -72,9 +73,10 @@ TEST_F(MoreGamesBridgeTest, PathsComeBackLoggedAndNullsAreEmpty) {
     EXPECT_EQ(manager()->getFirstAppIconPath(), "");
     EXPECT_EQ(manager()->getSmallButtonImagePath(), "");
     EXPECT_EQ(manager()->getDefaultAppIconPath(), "");
-    EXPECT_EQ(log.lines(), (Lines{"Method getButtonImagePath return NULL!", "Method getFirstAppIconPath return NULL!",
-                                  "Method getSmallButtonImagePath return NULL!",
-                                  "Method getDefaultAppIconPath return NULL!"}));
+    EXPECT_EQ(
+        log.lines(),
+        (Lines{"Method getButtonImagePath return NULL!", "Method getFirstAppIconPath return NULL!",
+               "Method getSmallButtonImagePath return NULL!", "Method getDefaultAppIconPath return NULL!"}));
     log.clear();
     javahost::setAnswer("MoreGamesJni.getButtonImagePath", "/sd/button.png");
     javahost::setAnswer("MoreGamesJni.getDefaultAppIconPath", "/sd/default.png");

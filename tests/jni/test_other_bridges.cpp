@@ -31,7 +31,9 @@ bool callStatic(const char* className, const char* method) {
     return ok;
 }
 
-std::string requestLine() { return std::string(CLINIC_PERMISSION_SOURCE) + " requestRuntimePermissions"; }
+std::string requestLine() {
+    return std::string(CLINIC_PERMISSION_SOURCE) + " requestRuntimePermissions";
+}
 
 }  // namespace
 
@@ -99,8 +101,8 @@ TEST_F(OtherBridgesTest, AGrantedAnswerReachesTheCallbackOnTheEngineThread) {
     jvmtest::runHandOffs();
     EXPECT_EQ(answers, (std::vector<std::pair<int, bool>>{{7, true}, {8, false}}));
     const std::string first = "----->Java_com_common_android_permission_PermissionJNI_nativeNotifyGranted";
-    EXPECT_EQ(log.lines(), (Lines{first, first + ",C++11", first + ",notify to callback", first, first + ",C++11",
-                                  first + ",notify to callback"}));
+    EXPECT_EQ(log.lines(), (Lines{first, first + ",C++11", first + ",notify to callback", first,
+                                  first + ",C++11", first + ",notify to callback"}));
 
     // No callback: only the two first lines.
     RuntimePermissionManager::getInstance()->m_grantedCallback = nullptr;

@@ -103,7 +103,8 @@ TEST_F(SystemFunctionTest, CallsReachJavaWithTheirArgumentsAndResultsComeBack) {
         {[&] { m->refreshDCIM("/sd/a b.jpg"); }, "SystemFunction.refreshDCIM(/sd/a b.jpg)"},
         {[&] { m->rateUs(); }, "SystemFunction.rateUs()"},
         {[&] { m->sendEmail("to", "body"); }, "SystemFunction.sendMailByIntent(to,body)"},
-        {[&] { m->sendEmailAndFilePic("to", "body", "/p.jpg"); }, "SystemFunction.sendEmailAndFilePic(to,body,/p.jpg)"},
+        {[&] { m->sendEmailAndFilePic("to", "body", "/p.jpg"); },
+         "SystemFunction.sendEmailAndFilePic(to,body,/p.jpg)"},
         {[&] { m->endSession(); }, "SystemFunction.endSession()"},
         {[&] { m->showMoreGames(); }, "MoreGamesJni.show(1,HashMap{})"},
         {[&] { m->doNewsBlast(); }, "NewsBlast.doNewsBlast_always()"},
@@ -176,8 +177,9 @@ TEST_F(SystemFunctionTest, AfterNativeDestroyTheChecksAreNeutralAgainUntilTheNex
 
 TEST_F(SystemFunctionTest, AComponentWithoutALaterMethodKeepsTheEarlierOnes) {
     ASSERT_TRUE(jvmtest::startStandins());
-    ASSERT_TRUE(javahost::bindNative("com.clinic.standins.partial.SystemFunctionWithoutDensity", "nativeInit", "()V",
-                                     reinterpret_cast<void*>(&Java_com_common_android_system_SystemFunction_nativeInit)));
+    ASSERT_TRUE(javahost::bindNative(
+        "com.clinic.standins.partial.SystemFunctionWithoutDensity", "nativeInit", "()V",
+        reinterpret_cast<void*>(&Java_com_common_android_system_SystemFunction_nativeInit)));
     LogCapture log;
     ASSERT_TRUE(javahost::startComponent("com.clinic.standins.partial.SystemFunctionWithoutDensity"));
     EXPECT_EQ(log.lines(), Lines{"get MethodDensityScale id Failed!"});
@@ -212,8 +214,10 @@ TEST_F(SystemFunctionTest, SaveToAlbumWritesAPictureNamedByTheTimeAndIndexesIt) 
 
     std::vector<bool> results;
     javahost::clearCalls();
-    lib()->saveToAlbum(image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
-    lib()->saveToAlbum(image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
+    lib()->saveToAlbum(
+        image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
+    lib()->saveToAlbum(
+        image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
 
     const auto calls = jvmtest::callsOf("SystemFunction.refreshDCIM");
@@ -241,7 +245,8 @@ TEST_F(SystemFunctionTest, SaveToAlbumWithoutAStoragePathWritesNothing) {
     image->release();
     std::vector<std::uint8_t> pixels(4 * 4 * 4, 9);
     ASSERT_TRUE(image->initWithRawData(pixels.data(), 4, 4));
-    lib()->saveToAlbum(image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
+    lib()->saveToAlbum(
+        image.get(), [&](bool ok) { results.push_back(ok); }, "Clinic");
     EXPECT_EQ(results, std::vector<bool>{false});
     struct stat info;
     EXPECT_NE(::stat("/Clinic", &info), 0);
@@ -249,7 +254,8 @@ TEST_F(SystemFunctionTest, SaveToAlbumWithoutAStoragePathWritesNothing) {
     // A storage path but no image: the callback hears of the failure.
     ASSERT_TRUE(jvmtest::startStandins());
     javahost::setAnswer("SystemFunction.getSdCardPath", tempFolder());
-    lib()->saveToAlbum(nullptr, [&](bool ok) { results.push_back(ok); }, "Clinic");
+    lib()->saveToAlbum(
+        nullptr, [&](bool ok) { results.push_back(ok); }, "Clinic");
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
 }
 

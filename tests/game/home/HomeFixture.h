@@ -46,7 +46,9 @@ protected:
         tap(worldCenter(node));
     }
 
-    int countCalls(const std::string& prefix) const { return static_cast<int>(jvmtest::callsOf(prefix).size()); }
+    int countCalls(const std::string& prefix) const {
+        return static_cast<int>(jvmtest::callsOf(prefix).size());
+    }
     int countFiles(const std::string& op, const std::string& file) const {
         int n = 0;
         for (const auto& f : audioFiles(op))

@@ -239,8 +239,8 @@ TEST_F(HomeSceneTest, PrivacyAndRatingOpenTheHostActivitysPages) {
     tapNode("btn_privacy");
     tapNode("btn_rate");
     EXPECT_EQ(jvmtest::callsOf("AppActivity"),
-              (Lines{"AppActivity.mainActivity()", "AppActivity.showPravicyPage()", "AppActivity.mainActivity()",
-                     "AppActivity.showRateusPage()"}));
+              (Lines{"AppActivity.mainActivity()", "AppActivity.showPravicyPage()",
+                     "AppActivity.mainActivity()", "AppActivity.showRateusPage()"}));
 
     // No activity: nothing is called on it.
     JNIEnv* env = javahost::env();

@@ -117,7 +117,8 @@ TEST_F(MoreGameButtonTest, AtPositionZeroTheLargeFormWaitsForAPlace) {
 
 TEST_F(MoreGameButtonTest, IconsTakeTurnsEverySevenSecondsStartingWithTheSecond) {
     answerLargePictures();
-    const std::string icons = picture("a.png", 40, 40) + "|" + picture("b.png", 50, 50) + "|" + picture("c.png", 60, 60);
+    const std::string icons =
+        picture("a.png", 40, 40) + "|" + picture("b.png", 50, 50) + "|" + picture("c.png", 60, 60);
     javahost::setAnswer("MoreGamesJni.getIconsPath", icons);
     QRVMoreGameButton* button = placedLarge();
     stepFrames(3);
@@ -208,7 +209,8 @@ TEST_F(MoreGameButtonTest, ATouchClicksOnlyWhenItEndsOnTheButton) {
     // Everything a click in the game does: the more-games screen with animation type 2.
     javahost::clearCalls();
     QRVMoreGameButton::showMoreGames();
-    EXPECT_EQ(jvmtest::callsOf("MoreGamesJni.show"), std::vector<std::string>{"MoreGamesJni.show(2,HashMap{})"});
+    EXPECT_EQ(jvmtest::callsOf("MoreGamesJni.show"),
+              std::vector<std::string>{"MoreGamesJni.show(2,HashMap{})"});
 }
 
 TEST_F(MoreGameButtonTest, AHiddenButtonTakesNoTouch) {
