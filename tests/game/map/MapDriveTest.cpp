@@ -103,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"CarAlreadyThere", 5, 16, 5, 5, 16, false}),
     [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MapDriveTest, OnceALevelIsChosenOtherLevelsAndTheHomeButtonDoNothing) {
+    // Taps during the chosen button's animation, before the drive starts.
+    MapScene* map = openIdle(5, 3);
+    ASSERT_NE(map, nullptr);
+    tap(buttonPoint(0));  // the car stands there: the room follows the animation
+    step(0.2);
+    tap(buttonPoint(5));
+    tap(map->findUIChildByName("btn_home")->convertToWorldSpace(Vec2(45.f, 45.f)));
+    EXPECT_EQ(map->getTargetLevel(), 0);
+    ASSERT_GT(stepUntilSceneChange(1.0), 0.0);
+    LevelScene* room = roomIn(runningScene());
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->getRoomId(), 1u);
+    step(3.0);  // no second change of scene follows
+    EXPECT_EQ(roomIn(runningScene()), room);
+    EXPECT_EQ(storedCar(), 3);
+}
+
 TEST_F(MapDriveTest, TheCarFacesAlongEveryLegForwardAndBackward) {
     // Forward from 0 to 3: right and up, then straight up (x equal counts as left).
     ASSERT_NE(openIdle(0, 0), nullptr);

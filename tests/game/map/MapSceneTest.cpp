@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "AlbumScene.h"
 
 #include "engine/events/NotificationCenter.h"
 #include "engine/particles/ParticleSystem.h"
@@ -131,6 +135,11 @@ TEST_F(MapSceneTest, GlidesFromTheTopToTheBottomThenToTheCarBeforeButtonsWork) {
 }
 
 TEST_F(MapSceneTest, TheCounterShowsTheStoredCoinsAndFollowsRefreshes) {
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    std::FILE* photo = std::fopen((folder + "20240101_1.jpg").c_str(), "wb");
+    ASSERT_NE(photo, nullptr);
+    std::fclose(photo);
+    AlbumScene::s_Photo = {"gone.jpg"};
     setIntEncoded(StoredKeys::kCoins, 180);
     setIntEncoded(StoredKeys::kGems, 7);
     MapScene* map = openMap();
@@ -151,6 +160,8 @@ TEST_F(MapSceneTest, TheCounterShowsTheStoredCoinsAndFollowsRefreshes) {
     EXPECT_FALSE(widget("icon_album")->isVisible());
     EXPECT_FALSE(widget("icon_album")->isTouchEnabled());
     EXPECT_FALSE(widget("photoalbum_abs")->isTouchEnabled());
+    // The album's list is read afresh from the writable folder.
+    EXPECT_EQ(AlbumScene::s_Photo, std::vector<std::string>{"20240101_1.jpg"});
 
     setIntEncoded(StoredKeys::kCoins, 500);
     engine::NotificationCenter::getInstance()->postNotification("REFREASH_UI");
@@ -218,9 +229,9 @@ TEST_F(MapSceneTest, AStoredCarWayPointOffTheMapPutsTheCarAtTheStart) {
 }
 
 TEST_F(MapSceneTest, ScreenshotOfTheMapAfterTheGlide) {
-    storeEntered();
+    // Not entered yet: the arrow bounces over the first level; the sparkle is on the second.
     storeProgress(2);
-    storeLitLevel(2);
+    storeLitLevel(1);
     storeCar(5);
     ASSERT_NE(openMap(), nullptr);
     ASSERT_TRUE(waitIdle());
