@@ -66,7 +66,9 @@ std::string textOf(const engine::ValueMap& map, const std::string& key) {
     return it == map.end() ? std::string() : it->second.asString();
 }
 
-int encodedInt(const char* key) { return engine::Value::parseInt(getIntEncoded(key, 0)); }
+int encodedInt(const char* key) {
+    return engine::Value::parseInt(getIntEncoded(key, 0));
+}
 
 }  // namespace
 
@@ -108,7 +110,9 @@ MapScene* MapScene::create(ADS_TYPE kind) {
     return nullptr;
 }
 
-MapScene* MapScene::backFromLevel6(ADS_TYPE kind) { return create(kind); }
+MapScene* MapScene::backFromLevel6(ADS_TYPE kind) {
+    return create(kind);
+}
 
 MapScene::~MapScene() {
     engine::ArmatureDataManager* data = engine::ArmatureDataManager::getInstance();
@@ -148,9 +152,12 @@ bool MapScene::initAsync(ADS_TYPE kind) {
 
 void MapScene::loadResources(SplashScreen* cover) {
     if (!cover) return;
-    cover->loadImageAsync("UI/0027_Vantor_Ui0.png", "UI/0027_Vantor_Ui0.plist", SplashScreen::TEXTURE_WITH_PLIST);
-    cover->loadImageAsync("UI/0027_Vantor_Ui1.png", "UI/0027_Vantor_Ui1.plist", SplashScreen::TEXTURE_WITH_PLIST);
-    cover->loadImageAsync("MapScene/map_images.png", "MapScene/map_images.plist", SplashScreen::TEXTURE_WITH_PLIST);
+    cover->loadImageAsync("UI/0027_Vantor_Ui0.png", "UI/0027_Vantor_Ui0.plist",
+                          SplashScreen::TEXTURE_WITH_PLIST);
+    cover->loadImageAsync("UI/0027_Vantor_Ui1.png", "UI/0027_Vantor_Ui1.plist",
+                          SplashScreen::TEXTURE_WITH_PLIST);
+    cover->loadImageAsync("MapScene/map_images.png", "MapScene/map_images.plist",
+                          SplashScreen::TEXTURE_WITH_PLIST);
 }
 
 bool MapScene::init() {
@@ -191,18 +198,23 @@ bool MapScene::build() {
 void MapScene::checkLevelUp() {
     const int progress = storedProgress();
     if (progress + 1 != s_whichLevelCompleted) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(1.f), engine::CallFunc::create([this, progress]() {
-        m_iNewProgress = progress + 1;
-        setIntEncoded(StoredKeys::kProgress, m_iNewProgress);
-        if (m_iNewProgress < 0 || m_iNewProgress >= static_cast<int>(m_Levels.size()) || s_pLevelsOwner != this) {
-            engine::log("MapScene: no level button %d to open; the level-up is not shown", m_iNewProgress);
-            return;
-        }
-        levelUp();
-    })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.f), engine::CallFunc::create([this, progress]() {
+            m_iNewProgress = progress + 1;
+            setIntEncoded(StoredKeys::kProgress, m_iNewProgress);
+            if (m_iNewProgress < 0 || m_iNewProgress >= static_cast<int>(m_Levels.size()) ||
+                s_pLevelsOwner != this) {
+                engine::log("MapScene: no level button %d to open; the level-up is not shown",
+                            m_iNewProgress);
+                return;
+            }
+            levelUp();
+        })));
 }
 
-int MapScene::storedProgress() { return encodedInt(StoredKeys::kProgress); }
+int MapScene::storedProgress() {
+    return encodedInt(StoredKeys::kProgress);
+}
 
 // --- building steps ---
 
@@ -315,7 +327,8 @@ void MapScene::initCar() {
     }
     m_iCarWayPoint = DataHelper::getInstance()->getInt(StoredKeys::kCarWayPoint, 0);
     if (!isWayPointIndex(m_iCarWayPoint)) {
-        engine::log("MapScene: stored car way point %d is not on the map; the car starts at 0", m_iCarWayPoint);
+        engine::log("MapScene: stored car way point %d is not on the map; the car starts at 0",
+                    m_iCarWayPoint);
         m_iCarWayPoint = 0;
     }
     const engine::ValueMap& wayPoint = m_WayPoints[static_cast<std::size_t>(m_iCarWayPoint)];
@@ -335,7 +348,8 @@ void MapScene::initCar() {
 void MapScene::initLevelParticles() {
     Armature* target = nullptr;
     if (m_iLitLevel >= 0 && m_iLitLevel < LEVEL_COUNT) {
-        if (m_iLitLevel < static_cast<int>(m_Levels.size())) target = m_Levels.at(static_cast<std::size_t>(m_iLitLevel));
+        if (m_iLitLevel < static_cast<int>(m_Levels.size()))
+            target = m_Levels.at(static_cast<std::size_t>(m_iLitLevel));
     } else if (isWayPointIndex(m_iCarWayPoint)) {
         const int name = textAsInt(m_WayPoints[static_cast<std::size_t>(m_iCarWayPoint)], "name");
         for (Armature* button : m_Levels) {
@@ -506,15 +520,16 @@ void MapScene::clickedLevel(Armature* button) {
             // No way point of that name and no such index: the button's own way point instead.
             auto* own = static_cast<std::string*>(button->getUserData());
             const int fallback = own ? wayPointIndexOfName(engine::Value::parseInt(*own)) : -1;
-            engine::log("MapScene: level %d stops at no way point %d; using %d", m_iTargetLevel, m_iTargetWayPoint,
-                        fallback);
+            engine::log("MapScene: level %d stops at no way point %d; using %d", m_iTargetLevel,
+                        m_iTargetWayPoint, fallback);
             m_iTargetWayPoint = fallback;
         }
     }
-    button->getAnimation()->setMovementEventCallFunc(
-        [this](Armature*, engine::MovementEventType type, const std::string&) {
-            if (type == engine::MovementEventType::COMPLETE || type == engine::MovementEventType::LOOP_COMPLETE) move();
-        });
+    button->getAnimation()->setMovementEventCallFunc([this](Armature*, engine::MovementEventType type,
+                                                            const std::string&) {
+        if (type == engine::MovementEventType::COMPLETE || type == engine::MovementEventType::LOOP_COMPLETE)
+            move();
+    });
 }
 
 void MapScene::move() {
@@ -620,15 +635,17 @@ void MapScene::levelUp() {
     show->setPosition(VisibleRect::center());
     cover->addChild(show, 5);
     show->getAnimation()->playWithIndex(1);
-    engine::RefPtr<namespaceQZ::CoverLayer> keep(cover);
+    // The show belongs to the cover, so the cover is alive whenever the show calls back; only the
+    // delayed close keeps its own reference (a reference held by the show would never be dropped).
     show->getAnimation()->setFrameEventCallFunc(
-        [this, keep, show](engine::Bone* bone, const std::string& evt, int, int) {
+        [this, cover, show](engine::Bone* bone, const std::string& evt, int, int) {
             if (!bone || bone->getName() != "up") return;
             if (evt == "1") {
                 if (namespaceQZ::QZFireworks* fireworks = namespaceQZ::QZFireworks::createLevelUp())
-                    keep->addChild(fireworks, 6);
+                    cover->addChild(fireworks, 6);
             } else if (evt == "2") {
                 show->getAnimation()->playWithIndex(2);
+                engine::RefPtr<namespaceQZ::CoverLayer> keep(cover);
                 runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
                                                    engine::CallFunc::create([this, keep]() {
                                                        keep->closeCoverLayer();
@@ -686,6 +703,7 @@ void MapScene::showCloud() {
     cloud->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(5.f, Vec2(-distance, 0.f)), engine::DelayTime::create(2.f),
         engine::CallFuncN::create([start](engine::Node* node) {
-            node->setPosition(start.x, start.y + static_cast<float>(namespaceQZ::QZUtility::getRandNum(-200, 200)));
+            node->setPosition(start.x,
+                              start.y + static_cast<float>(namespaceQZ::QZUtility::getRandNum(-200, 200)));
         }))));
 }

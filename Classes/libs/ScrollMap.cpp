@@ -98,7 +98,9 @@ Vec2 ScrollMap::minContainerOffset() const {
                 visible.height - m_mapSize.height * m_pMap->getScaleY());
 }
 
-Vec2 ScrollMap::maxContainerOffset() const { return Vec2::ZERO; }
+Vec2 ScrollMap::maxContainerOffset() const {
+    return Vec2::ZERO;
+}
 
 void ScrollMap::setMapTop() {
     if (m_pMap) m_pMap->setPositionY(minContainerOffset().y);
@@ -169,8 +171,9 @@ void ScrollMap::centerTarget(engine::Node* node, float speed, const ScrollCallba
             const float before = m_pMap->getPositionY();
             scroll(step);
             const Vec2 p = m_pMap->getPosition();
-            // Scrolling moves y only, so x (never closer when it is off the target) cannot decide; and a tick that no longer moves the map (the range's end) ends it too,
-            // instead of keeping the map busy for good.
+            // Scrolling moves y only, so x (never closer when it is off the target) cannot decide; and a tick
+            // that no longer moves the map (the range's end) ends it too, instead of keeping the map busy for
+            // good.
             const bool arrived = std::fabs(p.y - target.y) <= std::fabs(step.y);
             const bool stuck = p.y == before;
             if (!arrived && !stuck) return;

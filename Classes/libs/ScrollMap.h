@@ -78,9 +78,9 @@ protected:
     engine::Vec2 centredPosition(const engine::Vec2& point) const;
     void installDragListener();
 
-    engine::TMXTiledMap* m_pMap = nullptr;          // child of this layer
-    engine::Sprite* m_pMapBackground = nullptr;     // child of the map, or null
-    engine::Size m_mapSize;                         // points: tiles x tile size, unscaled
+    engine::TMXTiledMap* m_pMap = nullptr;       // child of this layer
+    engine::Sprite* m_pMapBackground = nullptr;  // child of the map, or null
+    engine::Size m_mapSize;                      // points: tiles x tile size, unscaled
     bool m_isScrolling = false;
     engine::EventListenerTouchOneByOne* m_pDragListener = nullptr;  // owned by the dispatcher
 };

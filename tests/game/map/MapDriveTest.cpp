@@ -50,14 +50,16 @@ protected:
 struct EnterCase {
     const char* name;
     int progress;
-    int carStart;   // stored way point
-    int position;   // map position tapped
-    int roomId;     // the clinic room opened: the level index
-    int carAfter;   // stored way point afterwards
+    int carStart;  // stored way point
+    int position;  // map position tapped
+    int roomId;    // the clinic room opened: the level index
+    int carAfter;  // stored way point afterwards
     bool drives;
 };
 
-void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MapEnterTest : public MapDriveTest, public ::testing::WithParamInterface<EnterCase> {};
 
@@ -84,8 +86,10 @@ TEST_P(MapEnterTest, TheCarDrivesToTheLevelAndItsClinicRoomOpens) {
         EXPECT_NE(std::find(effects.begin(), effects.end(), MapScene::kCarSound), effects.end());
         // The car stands at its way point's centre.
         const engine::ValueMap& wp = map->getWayPoints()[static_cast<std::size_t>(c.carAfter)];
-        EXPECT_NEAR(map->getCar()->getPositionX(), wp.at("x").asFloat() + wp.at("width").asFloat() / 2.f, 0.5f);
-        EXPECT_NEAR(map->getCar()->getPositionY(), wp.at("y").asFloat() + wp.at("height").asFloat() / 2.f, 0.5f);
+        EXPECT_NEAR(map->getCar()->getPositionX(), wp.at("x").asFloat() + wp.at("width").asFloat() / 2.f,
+                    0.5f);
+        EXPECT_NEAR(map->getCar()->getPositionY(), wp.at("y").asFloat() + wp.at("height").asFloat() / 2.f,
+                    0.5f);
     }
     // The sparkle goes when its button is tapped.
     EXPECT_EQ(button(c.position)->getChildByTag(MapScene::kSparkleTag), nullptr);
@@ -150,7 +154,8 @@ TEST_F(MapDriveTest, TheRouteRunsBackwardWhenTheTargetLiesBeforeTheCar) {
     const std::vector<std::pair<int, int>> expected = {{2, 4}, {2, 3}};
     EXPECT_EQ(facings, expected);
     EXPECT_EQ(storedCar(), 5);
-    EXPECT_EQ(map->getCar()->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("car_2_3.png"));
+    EXPECT_EQ(map->getCar()->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("car_2_3.png"));
 }
 
 TEST_F(MapDriveTest, TheViewFollowsTheCarAndTouchesDoNothingDuringTheDrive) {
@@ -283,7 +288,8 @@ TEST_F(MapDriveTest, TheCloudCrossesTheScreenAndComesBackAtAnotherHeight) {
     for (engine::Node* layer : map->getChildren())
         for (engine::Node* child : layer->getChildren())
             if (auto* s = dynamic_cast<engine::Sprite*>(child))
-                if (s->getSpriteFrame() == engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("cloud.png"))
+                if (s->getSpriteFrame() ==
+                    engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("cloud.png"))
                     cloud = s;
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->getLocalZOrder(), 0);
@@ -308,7 +314,8 @@ TEST_F(MapDriveTest, TheHomeButtonLeavesForTheStartScreen) {
     EXPECT_EQ(audioFiles("playEffect"), std::vector<std::string>{MapScene::kButtonSound});
     ASSERT_GT(stepUntilSceneChange(1.0), 0.0);
     bool isHome = false;
-    for (engine::Node* child : runningScene()->getChildren()) isHome = isHome || dynamic_cast<HomeScene*>(child);
+    for (engine::Node* child : runningScene()->getChildren())
+        isHome = isHome || dynamic_cast<HomeScene*>(child);
     EXPECT_TRUE(isHome);
 }
 

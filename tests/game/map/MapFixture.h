@@ -46,8 +46,12 @@ protected:
     // Stored values as the rest of the game writes them.
     static void storeProgress(int progress) { setIntEncoded(StoredKeys::kProgress, progress); }
     static void storeLitLevel(int level) { setIntEncoded(StoredKeys::kLitLevel, level); }
-    static void storeEntered() { setStringEncoded(StoredKeys::kEnteredFromMap, StoredKeys::kMarkerValue, false); }
-    static void storeCar(int wayPoint) { DataHelper::getInstance()->setInt(StoredKeys::kCarWayPoint, wayPoint); }
+    static void storeEntered() {
+        setStringEncoded(StoredKeys::kEnteredFromMap, StoredKeys::kMarkerValue, false);
+    }
+    static void storeCar(int wayPoint) {
+        DataHelper::getInstance()->setInt(StoredKeys::kCarWayPoint, wayPoint);
+    }
     static int progress() { return engine::Value::parseInt(getIntEncoded(StoredKeys::kProgress, 0)); }
     static int litLevel() { return engine::Value::parseInt(getIntEncoded(StoredKeys::kLitLevel, 0)); }
     static int storedCar() { return DataHelper::getInstance()->getInt(StoredKeys::kCarWayPoint, -100); }
@@ -94,7 +98,9 @@ protected:
     }
 
     engine::TMXTiledMap* tiledMap() const { return m_map->getScrollMap()->getTMXTiledMap(); }
-    engine::Armature* button(int position) const { return MapScene::m_Levels.at(static_cast<std::size_t>(position)); }
+    engine::Armature* button(int position) const {
+        return MapScene::m_Levels.at(static_cast<std::size_t>(position));
+    }
     // Brings a node of the map onto the screen (the map scrolled so the node is at y 480).
     void showOnScreen(engine::Node* node) { m_map->getScrollMap()->setViewPointCenter(node->getPosition()); }
     // The middle of a level button's touch area, in world points.
@@ -102,7 +108,9 @@ protected:
         showOnScreen(button(position));
         return button(position)->convertToWorldSpace(engine::Vec2(5.f, 75.f));
     }
-    engine::Vec2 onMapToWorld(const engine::Vec2& mapPoint) const { return tiledMap()->convertToWorldSpace(mapPoint); }
+    engine::Vec2 onMapToWorld(const engine::Vec2& mapPoint) const {
+        return tiledMap()->convertToWorldSpace(mapPoint);
+    }
 
     engine::Scene* m_mapScene = nullptr;
     MapScene* m_map = nullptr;

@@ -66,8 +66,10 @@ TEST_F(MapLevelUpTest, BackFromAFirstCompletionRaisesProgressAfterOneSecondAndOp
         step(1.2);
         EXPECT_EQ(show->getAnimation()->getCurrentMovementID(), "stay");
         EXPECT_NE(levelUpCover(), nullptr);
+        engine::RefPtr<namespaceQZ::CoverLayer> held(cover);
         step(1.6);
         EXPECT_EQ(levelUpCover(), nullptr);
+        EXPECT_EQ(held->getReferenceCount(), 1u);  // nothing else keeps the closed cover
 
         // The next level is open, with the arrow over it; the lit level follows.
         EXPECT_EQ(button(q + 1)->getTag(), q + 1);
@@ -116,7 +118,8 @@ TEST_F(MapLevelUpTest, ALitLevelBehindProgressStaysWhereItIs) {
 }
 
 TEST_F(MapLevelUpTest, OnAMapWithoutLevelButtonsProgressStillRisesWithoutTheCelebration) {
-    engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/no_level/", true);
+    engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/no_level/",
+                                                    true);
     storeProgress(1);
     MapScene::s_whichLevelCompleted = 2;
     MapScene* map = openMap();

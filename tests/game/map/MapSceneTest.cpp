@@ -94,7 +94,8 @@ TEST_F(MapSceneTest, AFreshInstallOpensTheFirstLevelWithArrowAndSparkle) {
     EXPECT_EQ(car->getPosition(), Vec2(120.f, 100.f));
     EXPECT_EQ(map->getCarH(), 4);
     EXPECT_EQ(map->getCarV(), 1);
-    EXPECT_EQ(car->getSpriteFrame(), engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("car_1_4.png"));
+    EXPECT_EQ(car->getSpriteFrame(),
+              engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("car_1_4.png"));
 
     // "build_2" makes no building.
     ASSERT_EQ(map->getBuildings().size(), 2u);
@@ -197,8 +198,8 @@ TEST_F(MapSceneTest, AMissingGroupLeavesThePartlyBuiltMapAndTheCoverStillCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
         clearLog();
-        engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/" + c.folder + "/",
-                                                        true);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + c.folder + "/", true);
         MapScene* map = openMap();
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(find(SplashScreen::kNodeName), nullptr);

@@ -85,10 +85,14 @@ TEST_F(ScrollMapTest, ScrollStaysInsideTheRange) {
         float expectedY;
     };
     const Case cases[] = {
-        {"tall", -500.f, 100.f, -400.f},  {"tall", -500.f, -100.f, -600.f}, {"tall", -50.f, 100.f, 0.f},
-        {"tall", -900.f, -100.f, -960.f}, {"tall", 0.f, 0.f, 0.f},
+        {"tall", -500.f, 100.f, -400.f},
+        {"tall", -500.f, -100.f, -600.f},
+        {"tall", -50.f, 100.f, 0.f},
+        {"tall", -900.f, -100.f, -960.f},
+        {"tall", 0.f, 0.f, 0.f},
         // A map shorter than the view always rests at the minimum, above 0.
-        {"short", 320.f, 100.f, 320.f},   {"short", 320.f, -500.f, 320.f},
+        {"short", 320.f, 100.f, 320.f},
+        {"short", 320.f, -500.f, 320.f},
     };
     ScrollMap* tall = open(kTall);
     ScrollMap* shortMap = ScrollMap::create(kShort);
@@ -183,10 +187,10 @@ TEST_F(ScrollMapTest, CentringBringsTheNodeToTheMiddleWithinTheMapsExtent) {
         float targetY;
     };
     const Case cases[] = {
-        {100.f, 0.f},      // near the bottom: vy raised to half the window
-        {1000.f, -520.f},  // in the middle
-        {1000.7f, -520.f}, // vy is truncated to whole points
-        {1800.f, -960.f},  // near the top: vy lowered to map height - half the window
+        {100.f, 0.f},       // near the bottom: vy raised to half the window
+        {1000.f, -520.f},   // in the middle
+        {1000.7f, -520.f},  // vy is truncated to whole points
+        {1800.f, -960.f},   // near the top: vy lowered to map height - half the window
     };
     for (const Case& c : cases) {
         ScrollMap* layer = open();
