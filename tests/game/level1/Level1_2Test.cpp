@@ -205,6 +205,19 @@ TEST_F(Level1_2Test, TheScalpelCutsOnlyRightwardAlongItsSlope) {
     EXPECT_FALSE(tool("knife")->isEnable());
 }
 
+TEST_F(Level1_2Test, WithoutTheXRayPicturesTheScanEndsAtOnce) {
+    ASSERT_NE(openSecondScene(), nullptr);
+    engine::AnimationCache::getInstance()->removeAnimation(Level1_2::kXRayAnimation);
+    clearAudio();
+    useTool("xray");
+    EXPECT_TRUE(logContains(Level1_2::kXRayAnimation));
+    EXPECT_EQ(find("Level1_2_xray"), nullptr);
+    EXPECT_EQ(m_second->getDoneToolCount(), 1);
+    EXPECT_TRUE(tool("xray")->isVisible());
+    EXPECT_EQ(effectCount(Level1_2::kXRaySound), 0);
+    EXPECT_TRUE(tool("magnet")->isEnable());
+}
+
 TEST_F(Level1_2Test, SkipBeforeTheMagnetLeavesTheBodyAndClearsTheFlag) {
     ASSERT_NE(openSecondScene(), nullptr);
     engine::Armature* body = m_level->getBody();
