@@ -98,7 +98,8 @@ void Level1::loadResourcesAsync() {
         else
             engine::log("Level1: %s did not load; the scene's pictures are missing", kImagesTexture);
     });
-    for (const char* file : files) addArmatureFileInfoAsync(file, this, &CustomLevelLayer::loadAmartureFileEnd);
+    for (const char* file : files)
+        addArmatureFileInfoAsync(file, this, &CustomLevelLayer::loadAmartureFileEnd);
 }
 
 bool Level1::init() {
@@ -157,7 +158,8 @@ void Level1::initSpecialTools() {
     }
     m_pDefibrillator->setName("Level1_defibrillator");
     add2ToolsLayer(m_pDefibrillator, 200, 0);
-    const float bodyY = m_pBody ? m_pBody->getPositionY() : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM).y;
+    const float bodyY =
+        m_pBody ? m_pBody->getPositionY() : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM).y;
     m_pDefibrillator->setPosition(toTools(Vec2(VisibleRect::left().x + 100, bodyY - 250)));
     m_pDefibrillator->getAnimation()->play("Animation1", -1, 0);
     m_pDefibrillator->getAnimation()->pause();
@@ -244,6 +246,7 @@ void Level1::backToMapScene1() {
         if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
         AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay),
-                                       engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kGroupEndDelay),
+        engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); })));
 }

@@ -136,11 +136,11 @@ private:
     void finishInjection(QZTool* tool);
     void enterOxygen(QZTool* tool, const std::string& rectName);
 
-    engine::Armature* m_pBody = nullptr;                   // borrowed: child of the content layer
-    namespaceQZ::QZArmature* m_pLash = nullptr;            // borrowed: child of the tools layer
-    namespaceQZ::QZArmature* m_pNeedleTube = nullptr;      // borrowed: child of the tools layer
-    namespaceQZ::QZArmature* m_pDefibrillator = nullptr;   // borrowed: child of the tools layer
-    engine::Sprite* m_pPlate = nullptr;                    // borrowed: child of the content layer
+    engine::Armature* m_pBody = nullptr;                  // borrowed: child of the content layer
+    namespaceQZ::QZArmature* m_pLash = nullptr;           // borrowed: child of the tools layer
+    namespaceQZ::QZArmature* m_pNeedleTube = nullptr;     // borrowed: child of the tools layer
+    namespaceQZ::QZArmature* m_pDefibrillator = nullptr;  // borrowed: child of the tools layer
+    engine::Sprite* m_pPlate = nullptr;                   // borrowed: child of the content layer
     std::string m_bodyName;
     std::string m_bodyFile;
     bool m_bLashActive = false;

@@ -31,7 +31,9 @@ constexpr int kLashWaitFrame = 15;
 // Frame of "default_cut" from which the cut shows.
 constexpr int kCutStartFrame = 10;
 
-Vec2 rectCenter(const engine::Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+Vec2 rectCenter(const engine::Rect& r) {
+    return Vec2(r.getMidX(), r.getMidY());
+}
 
 engine::Node* boneDisplay(engine::Armature* armature, const std::string& name) {
     engine::Bone* bone = armature ? armature->getBone(name) : nullptr;
@@ -190,8 +192,8 @@ void Level1::showDefibrillator(QZTool* /*scissors*/) {
     m_iDefibrillatorTaps = 0;
     m_iDefibrillatorReady = 1;
     m_pDefibrillator->setTouchEnable(
-        [this](engine::Touch* touch, engine::Event*) { return tapDefibrillator(touch->getLocation()); }, nullptr,
-        nullptr, nullptr);
+        [this](engine::Touch* touch, engine::Event*) { return tapDefibrillator(touch->getLocation()); },
+        nullptr, nullptr, nullptr);
     m_pDefibrillator->getAnimation()->setMovementEventCallFunc(
         [this](engine::Armature*, engine::MovementEventType type, const std::string&) {
             if (type != engine::MovementEventType::COMPLETE) return;
@@ -208,7 +210,8 @@ bool Level1::tapDefibrillator(const Vec2& world) {
         m_iDefibrillatorReady = 0;
         m_pDefibrillator->stopActionByTag(PULSE_ACTION_TAG);
         m_pDefibrillator->setScale(1.f);
-        const Vec2 body = m_pBody ? worldPosition(m_pBody) : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM);
+        const Vec2 body =
+            m_pBody ? worldPosition(m_pBody) : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM);
         m_pDefibrillator->runAction(engine::Sequence::create(
             engine::DelayTime::create(0.1f), engine::MoveTo::create(0.5f, toTools(body + Vec2(-120, -250))),
             engine::CallFunc::create([this]() {
@@ -254,27 +257,30 @@ void Level1::enterStethoscope(QZTool* tool, const std::string& rectName) {
         stethoscope->setName("Level1_stethoscope");
         stethoscope->setPosition(toTools(Vec2(r.getMidX() + 150, r.getMidY())));
         add2ToolsLayer(stethoscope, 200, 0);
-        stethoscope->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                                        engine::CallFunc::create([stethoscope]() {
-                                                            stethoscope->getAnimation()->resume();
-                                                            AudioHelper::getInstance()->playSound("Sounds/Level1/heart.mp3");
-                                                        })));
+        stethoscope->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.2f), engine::CallFunc::create([stethoscope]() {
+                stethoscope->getAnimation()->resume();
+                AudioHelper::getInstance()->playSound("Sounds/Level1/heart.mp3");
+            })));
         stethoscope->getAnimation()->setMovementEventCallFunc(
-            [this, tool, piece](engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+            [this, tool, piece](engine::Armature* armature, engine::MovementEventType type,
+                                const std::string&) {
                 if (type != engine::MovementEventType::COMPLETE) return;
                 engine::RefPtr<engine::Node> listener(armature);
-                runStep(engine::Sequence::create(
-                    engine::DelayTime::create(1.f),
-                    engine::CallFunc::create([this, tool, piece, listener]() { finishStethoscope(tool, piece.get(), listener.get()); })));
+                runStep(engine::Sequence::create(engine::DelayTime::create(1.f),
+                                                 engine::CallFunc::create([this, tool, piece, listener]() {
+                                                     finishStethoscope(tool, piece.get(), listener.get());
+                                                 })));
             });
         stethoscope->getAnimation()->play("Animation1", -1, 0);
         stethoscope->getAnimation()->pause();
     } else {
         // Without the animation the listening lasts as long as its wait.
         engine::log("Level1: the stethoscope is not loaded (%s)", kStethoscopeFile);
-        runStep(engine::Sequence::create(
-            engine::DelayTime::create(1.f),
-            engine::CallFunc::create([this, tool, piece]() { finishStethoscope(tool, piece.get(), nullptr); })));
+        runStep(engine::Sequence::create(engine::DelayTime::create(1.f),
+                                         engine::CallFunc::create([this, tool, piece]() {
+                                             finishStethoscope(tool, piece.get(), nullptr);
+                                         })));
     }
     tool->setVisible(false);
     tool->removeBoneRect(tool->getBoneName());
@@ -301,7 +307,8 @@ void Level1::setupPlate() {
     m_pPlate->setPosition(m_pContentLayer ? m_pContentLayer->convertToNodeSpace(VisibleRect::bottom())
                                           : VisibleRect::bottom());
     addToContentLayer(m_pPlate, 99, 0);
-    const Vec2 body = m_pBody ? m_pBody->getPosition() : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM);
+    const Vec2 body =
+        m_pBody ? m_pBody->getPosition() : _G_GetPosition(kBodyX, kBodyY, BORDER_DESIGN, BORDER_BOTTOM);
     engine::Sprite* plate = m_pPlate;
     m_pPlate->runAction(engine::Sequence::create(
         engine::MoveTo::create(0.4f, body + Vec2(0, -300)), engine::CallFunc::create([this, plate]() {
@@ -337,7 +344,8 @@ void Level1::enterSyringe(QZTool* tool, const std::string& rectName) {
     m_pNeedleTube = namespaceQZ::QZArmature::create("needletube");
     if (!m_pNeedleTube) {
         // Without the needle tube the injection cannot be shown: it counts as given.
-        engine::log("Level1: the needle tube is not loaded (%s); the injection ends at once", kNeedleTubeFile);
+        engine::log("Level1: the needle tube is not loaded (%s); the injection ends at once",
+                    kNeedleTubeFile);
         finishInjection(tool);
         return;
     }
@@ -349,28 +357,32 @@ void Level1::enterSyringe(QZTool* tool, const std::string& rectName) {
     m_pNeedleTube->setTouchEnable(
         [this](engine::Touch* touch, engine::Event*) {
             if (!m_bNeedleTapArmed || !m_pNeedleTube) return false;
-            if (!TouchUtils::checkTouchInNode(touch, boneDisplay(m_pNeedleTube, "needletube_2"))) return false;
+            if (!TouchUtils::checkTouchInNode(touch, boneDisplay(m_pNeedleTube, "needletube_2")))
+                return false;
             if (m_pNeedleTube->getAnimation()->isPause()) m_pNeedleTube->getAnimation()->resume();
             m_bNeedleTapArmed = false;
             AudioHelper::getInstance()->playSound("Sounds/Level2/bloodSquirtWet.mp3");
             return true;
         },
         nullptr, nullptr, nullptr);
-    m_pNeedleTube->getAnimation()->setFrameEventCallFunc([this](engine::Bone*, const std::string& evt, int, int) {
-        if (!m_pNeedleTube) return;
-        if (evt == "1") {
-            AudioHelper::getInstance()->playSound("Levels/VoiceOver/13.mp3");
-            AudioHelper::getInstance()->playSound("Sounds/Level1/bloodSquirt.mp3");
-            playBody("hurt_2");
-            showIndicator(toIndicator(worldPosition(m_pNeedleTube) + Vec2(-60, 0)), DIRECTION_DOWN, "");
-        }
-        m_pNeedleTube->getAnimation()->pause();
-        m_bNeedleTapArmed = true;
-    });
+    m_pNeedleTube->getAnimation()->setFrameEventCallFunc(
+        [this](engine::Bone*, const std::string& evt, int, int) {
+            if (!m_pNeedleTube) return;
+            if (evt == "1") {
+                AudioHelper::getInstance()->playSound("Levels/VoiceOver/13.mp3");
+                AudioHelper::getInstance()->playSound("Sounds/Level1/bloodSquirt.mp3");
+                playBody("hurt_2");
+                showIndicator(toIndicator(worldPosition(m_pNeedleTube) + Vec2(-60, 0)), DIRECTION_DOWN, "");
+            }
+            m_pNeedleTube->getAnimation()->pause();
+            m_bNeedleTapArmed = true;
+        });
     m_pNeedleTube->getAnimation()->setMovementEventCallFunc(
         [this, tool](engine::Armature*, engine::MovementEventType type, const std::string& movement) {
             if (movement != "action4") return;
-            if (type != engine::MovementEventType::COMPLETE && type != engine::MovementEventType::LOOP_COMPLETE) return;
+            if (type != engine::MovementEventType::COMPLETE &&
+                type != engine::MovementEventType::LOOP_COMPLETE)
+                return;
             finishInjection(tool);
         });
     m_pNeedleTube->getAnimation()->play("action4", -1, 0);

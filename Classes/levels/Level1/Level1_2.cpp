@@ -46,7 +46,9 @@ const char* const kXRayFrames[] = {"l2_xray_1.png", "l2_xray_2.png", "l2_xray_1.
 // Where the wound lies on the close-up picture (its own points).
 const Vec2 kWoundPosition(477, 756);
 
-Vec2 rectCenter(const engine::Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+Vec2 rectCenter(const engine::Rect& r) {
+    return Vec2(r.getMidX(), r.getMidY());
+}
 
 }  // namespace
 
@@ -98,7 +100,8 @@ void Level1_2::initModel() {
     m_pCloseUp->setName("Level1_2_closeup");
     m_pCloseUp->setAnchorPoint(Vec2(0.5f, 1.f));
     const engine::Size design = AdapterScreen::getInstance()->m_designSize;
-    _G_SetPosition(m_pCloseUp, (design.width > 0.f ? design.width : 640.f) / 2.f, 0, BORDER_DESIGN, BORDER_TOP);
+    _G_SetPosition(m_pCloseUp, (design.width > 0.f ? design.width : 640.f) / 2.f, 0, BORDER_DESIGN,
+                   BORDER_TOP);
     addToBgLayer(m_pCloseUp, 0, 0);
 
     m_pWound = engine::Sprite::createWithSpriteFrameName("hurt.png");
@@ -157,12 +160,14 @@ void Level1_2::createXRayAnimation() {
     if (animations->getAnimation(kXRayAnimation)) return;
     std::vector<engine::SpriteFrame*> frames;
     for (const char* name : kXRayFrames)
-        if (auto* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name)) frames.push_back(frame);
+        if (auto* frame = engine::SpriteFrameCache::getInstance()->findSpriteFrame(name))
+            frames.push_back(frame);
     if (frames.empty()) {
         engine::log("Level1_2: no x-ray frames in %s", kImagesSheet);
         return;
     }
-    animations->addAnimation(engine::Animation::createWithSpriteFrames(frames, kXRayFrameDelay, 1), kXRayAnimation);
+    animations->addAnimation(engine::Animation::createWithSpriteFrames(frames, kXRayFrameDelay, 1),
+                             kXRayAnimation);
 }
 
 void Level1_2::turnToolBar() {
@@ -294,19 +299,21 @@ void Level1_2::enterMagnet(QZTool* tool, const std::string& rectName) {
         iron->setName("Level1_2_sheet_iron");
         iron->setPosition(toTools(Vec2(r.getMidX(), r.getMidY() + 40)));
         add2ToolsLayer(iron, 200, 0);
-        iron->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([iron]() {
-                                                     iron->getAnimation()->resume();
-                                                 })));
+        iron->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                     engine::CallFunc::create([iron]() { iron->getAnimation()->resume(); })));
         engine::RefPtr<engine::Node> keepMagnet(magnet);
         iron->getAnimation()->setMovementEventCallFunc(
-            [this, tool, keepMagnet](engine::Armature* armature, engine::MovementEventType type, const std::string&) {
+            [this, tool, keepMagnet](engine::Armature* armature, engine::MovementEventType type,
+                                     const std::string&) {
                 if (type != engine::MovementEventType::COMPLETE) return;
                 const Vec2 to = keepMagnet ? keepMagnet->getPosition() : armature->getPosition();
                 armature->runAction(engine::Sequence::create(
                     engine::MoveTo::create(0.5f, to), engine::CallFunc::create([]() {
                         AudioHelper::getInstance()->playSound("Sounds/Level1/Metal_hit.mp3");
                     }),
-                    engine::DelayTime::create(0.2f), engine::CallFunc::create([this, tool, keepMagnet, armature]() {
+                    engine::DelayTime::create(0.2f),
+                    engine::CallFunc::create([this, tool, keepMagnet, armature]() {
                         finishMagnet(tool, keepMagnet.get(), armature);
                     })));
             });
@@ -316,7 +323,8 @@ void Level1_2::enterMagnet(QZTool* tool, const std::string& rectName) {
         // Without the sheet of iron the pull ends after its wait.
         engine::log("Level1_2: the sheet iron is not loaded (%s)", kSheetIronFile);
         engine::RefPtr<engine::Node> keepMagnet(magnet);
-        runStep(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([this, tool, keepMagnet]() {
+        runStep(engine::Sequence::create(engine::DelayTime::create(0.2f),
+                                         engine::CallFunc::create([this, tool, keepMagnet]() {
                                              finishMagnet(tool, keepMagnet.get(), nullptr);
                                          })));
     }
@@ -348,8 +356,8 @@ void Level1_2::enterKnife(QZTool* tool, const std::string& rectName) {
             setKnifeEvent(scalpel, tool);
             scalpelMade = true;
             const Vec2 arrow(r.getMidX(), r.getMaxY() + 10);
-            showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(arrow) : arrow, DIRECTION_RIGHT,
-                          "");
+            showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(arrow) : arrow,
+                          DIRECTION_RIGHT, "");
             AudioHelper::getInstance()->playSound("Sounds/Level3/stab.mp3");
         }
     }
@@ -374,7 +382,7 @@ void Level1_2::setKnifeEvent(namespaceQZ::QZTouchableSprite* scalpel, QZTool* kn
         },
         [this, scalpel, knife](engine::Touch* touch, engine::Event*) {
             const float dx = touch->getDelta().x;
-            if (dx < 0.f) return;  // only rightward strokes cut
+            if (dx < 0.f) return;                                          // only rightward strokes cut
             engine::RefPtr<namespaceQZ::QZTouchableSprite> hold(scalpel);  // the cut may remove it
             scalpel->setPosition(scalpel->getPosition() + Vec2(dx, kScalpelSlope * dx));
             m_fKnifeDragSum += dx;
@@ -405,9 +413,9 @@ void Level1_2::enterDrain(QZTool* tool, const std::string& rectName) {
     engine::Armature* drain = engine::Armature::create("intrathoracic-drain");
     auto finishLater = [this, tool](engine::Node* node) {
         engine::RefPtr<engine::Node> keep(node);
-        runStep(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool, keep]() {
-                                             finishDrain(tool, keep.get());
-                                         })));
+        runStep(engine::Sequence::create(
+            engine::DelayTime::create(0.5f),
+            engine::CallFunc::create([this, tool, keep]() { finishDrain(tool, keep.get()); })));
     };
     if (!drain) {
         // Without the drain's animation it runs for its wait only.
@@ -426,7 +434,8 @@ void Level1_2::enterDrain(QZTool* tool, const std::string& rectName) {
     drain->getAnimation()->pause();
     runStep(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([drain]() {
                                          drain->getAnimation()->resume();
-                                         AudioHelper::getInstance()->playSound("Sounds/Level1/mechine_buzz.mp3");
+                                         AudioHelper::getInstance()->playSound(
+                                             "Sounds/Level1/mechine_buzz.mp3");
                                      })));
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 class FiniteTimeAction;
 class Sprite;
-}
+}  // namespace engine
 
 namespace namespaceQZ {
 class QZTouchableSprite;
@@ -27,7 +27,8 @@ public:
     static constexpr const char* kToolsFile = "Levels/Level1/level1_2_tools.csv";
     static constexpr const char* kImagesTexture = "Levels/Level1/level1_images2.png";
     static constexpr const char* kImagesSheet = "Levels/Level1/level1_images2.plist";
-    static constexpr const char* kDrainFile = "Levels/Level1/intrathoracic-drain/intrathoracic-drain.ExportJson";
+    static constexpr const char* kDrainFile =
+        "Levels/Level1/intrathoracic-drain/intrathoracic-drain.ExportJson";
     static constexpr const char* kSheetIronFile = "Levels/Level1/sheet_iron/sheet_iron.ExportJson";
     // The close-up picture, by model index.
     static constexpr const char* kCloseUpFormat = "Levels/Level1/level1_body_%d.jpg";
@@ -103,7 +104,7 @@ private:
     void enterDrain(QZTool* tool, const std::string& rectName);
     void finishDrain(QZTool* tool, engine::Node* drain);
 
-    Level1* m_pEntry = nullptr;           // borrowed: the entry layer lies beneath in the same scene
+    Level1* m_pEntry = nullptr;             // borrowed: the entry layer lies beneath in the same scene
     engine::Sprite* m_pCloseUp = nullptr;   // borrowed: child of the background sub-layer
     engine::Sprite* m_pWound = nullptr;     // borrowed: child of the close-up
     engine::Sprite* m_pIncision = nullptr;  // borrowed: child of the close-up

@@ -17,10 +17,16 @@ Level1_3* Level1_3::create() {
 
 Level1_3::~Level1_3() = default;
 
-bool Level1_3::init() { return initWithUI(kLayoutFile); }
+bool Level1_3::init() {
+    return initWithUI(kLayoutFile);
+}
 
-void Level1_3::onToolDown(QZTool* tool, const engine::Vec2& point) { CustomLevelLayer::onToolDown(tool, point); }
-void Level1_3::onToolUp(QZTool* tool, const engine::Vec2& point) { CustomLevelLayer::onToolUp(tool, point); }
+void Level1_3::onToolDown(QZTool* tool, const engine::Vec2& point) {
+    CustomLevelLayer::onToolDown(tool, point);
+}
+void Level1_3::onToolUp(QZTool* tool, const engine::Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
 void Level1_3::onToolEnterRect(QZTool*, const std::string&, const engine::Vec2&) {}
 void Level1_3::onToolMoveInRect(QZTool*, const std::string&, const engine::Vec2&) {}
 

@@ -37,8 +37,8 @@ protected:
 
     // Files of tests/game/level1/data/<folder>/ take the place of the pack's files of that name.
     static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/",
-                                                        true);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
     }
 
     // Creates the entry layer through the creator table, starts its loads, runs it and waits
@@ -76,7 +76,8 @@ protected:
         return boneDisplay(m_level ? m_level->getBody() : nullptr, bone);
     }
     std::string bodyMovement() const {
-        return m_level && m_level->getBody() ? m_level->getBody()->getAnimation()->getCurrentMovementID() : "";
+        return m_level && m_level->getBody() ? m_level->getBody()->getAnimation()->getCurrentMovementID()
+                                             : "";
     }
     static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
     static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
@@ -202,8 +203,8 @@ protected:
     }
     int donePlays() const { return effectCount("Sounds/Public/done.mp3"); }
 
-    Level1* m_level = nullptr;           // the entry layer, in the running scene
-    Level1_2* m_second = nullptr;        // the second scene once stacked
+    Level1* m_level = nullptr;            // the entry layer, in the running scene
+    Level1_2* m_second = nullptr;         // the second scene once stacked
     CustomLevelLayer* m_layer = nullptr;  // the scene under test
 };
 

@@ -17,7 +17,8 @@
 namespace level1_test {
 namespace {
 
-constexpr const char* kExitLine = "category: chestsurgery action: exit label: vantor1.0_core_chestsurgery value: 0";
+constexpr const char* kExitLine =
+    "category: chestsurgery action: exit label: vantor1.0_core_chestsurgery value: 0";
 constexpr const char* kFinishLine =
     "category: vantor1.0_levelfinish action: vantor1.0_levelfinish label: vantor1.0_levelfinish value: 1";
 constexpr int kCoinsBefore = 1234;
@@ -37,7 +38,8 @@ protected:
     int coins() const { return engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)); }
     bool inClosingRoom() const {
         for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == Level1::kClosingRoomId;
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return room->getRoomId() == Level1::kClosingRoomId;
         return false;
     }
     void endGroup() {
@@ -59,7 +61,9 @@ struct Completion {
     bool firstTime;
 };
 
-void PrintTo(const Completion& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Completion& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Level1CompletionTest : public Level1GroupEndTest, public ::testing::WithParamInterface<Completion> {};
 
@@ -91,10 +95,13 @@ TEST_P(Level1CompletionTest, FinishedTreatmentCelebratesAndRewardsOnlyTheFirstCo
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredProgress, Level1CompletionTest,
-                         ::testing::Values(Completion{"NothingStored", nullptr, false}, Completion{"Zero", "0", false},
-                                           Completion{"One", "1", true}, Completion{"Two", "2", false},
-                                           Completion{"Five", "5", false}, Completion{"NotANumber", "x", false}),
-                         [](const ::testing::TestParamInfo<Completion>& info) { return std::string(info.param.name); });
+                         ::testing::Values(Completion{"NothingStored", nullptr, false},
+                                           Completion{"Zero", "0", false}, Completion{"One", "1", true},
+                                           Completion{"Two", "2", false}, Completion{"Five", "5", false},
+                                           Completion{"NotANumber", "x", false}),
+                         [](const ::testing::TestParamInfo<Completion>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Level1GroupEndTest, TheFirstCompletionSetsTheCoinsRatherThanAddingThem) {
     setStringEncoded(StoredKeys::kProgress, "1", false);

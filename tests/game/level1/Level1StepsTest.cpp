@@ -191,9 +191,12 @@ struct MissingInstrument {
     int passed;  // tools of the bar passed before this one
 };
 
-void PrintTo(const MissingInstrument& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const MissingInstrument& m, std::ostream* os) {
+    *os << m.name;
+}
 
-class Level1MissingInstrumentTest : public Level1StepsTest, public ::testing::WithParamInterface<MissingInstrument> {};
+class Level1MissingInstrumentTest : public Level1StepsTest,
+                                    public ::testing::WithParamInterface<MissingInstrument> {};
 
 TEST_P(Level1MissingInstrumentTest, TheStepEndsWithoutIt) {
     const MissingInstrument& m = GetParam();
