@@ -55,7 +55,8 @@ TEST(HostRun, HeadlessScriptOnTheStartScreenIsTracedAndPictured) {
     EXPECT_EQ((*start)["t"], 0.0);
     auto scenes = ofKind(run.trace, "scene");
     ASSERT_FALSE(scenes.empty());
-    EXPECT_EQ(scenes[0]["name"], "HomeScene");
+    // The start screen opens under its launch cover, the top layer.
+    EXPECT_EQ(scenes[0]["name"], "SplashScreen");
     EXPECT_NEAR(scenes[0]["t"].get<double>(), kFrame, 1e-4);
 
     // The launch's ads preload and debug mode reached the Java stand-ins.
@@ -129,10 +130,11 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     EXPECT_TRUE(run.badTraceLine.empty()) << run.badTraceLine;
     expectTimesInOrder(run);
 
-    // The start screen, the treatment's first scene, its finish pop-up on top, then the next scene.
+    // The start screen under its launch cover, the treatment's first scene, its finish pop-up on
+    // top, then the next scene.
     std::vector<std::string> scenes;
     for (const auto& r : ofKind(run.trace, "scene")) scenes.push_back(r["name"]);
-    EXPECT_EQ(scenes, (std::vector<std::string>{"HomeScene", "Level2", "FinishLayer", "Level2_2"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "Level2", "FinishLayer", "Level2_2"}));
     EXPECT_NEAR(find(run.trace, "scene", "name", "Level2")->at("t").get<double>(), 2 * kFrame, 1e-4);
     EXPECT_NEAR(find(run.trace, "scene", "name", "Level2_2")->at("t").get<double>(), 20.1, 0.05);
     EXPECT_EQ(find(run.trace, "log", "text", "script line 6 (tap): no visible armature named \"Level2_syringe\"; skipped"),
@@ -150,15 +152,16 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     EXPECT_GT(allDone[0], 13.0);
     EXPECT_LT(allDone[0], 14.0);
 
-    // Leaving and coming back: the level's exit and entry screen events reach the analytics stand-in.
+    // The start screen's entry event; then, leaving and coming back, the level's exit and entry
+    // screen events reach the analytics stand-in.
     auto labels = ofKind(run.trace, "analytics");
-    ASSERT_EQ(labels.size(), 2u);
-    for (const auto& r : labels) {
-        EXPECT_EQ(r["operation"], "sendScreenEvent");
-        EXPECT_EQ(r["label"], "vantor1.0_core_hearttransplant");
-    }
-    EXPECT_NEAR(labels[0]["t"].get<double>(), 15.0, 1e-4);
-    EXPECT_NEAR(labels[1]["t"].get<double>(), 15.5, 1e-4);
+    ASSERT_EQ(labels.size(), 3u);
+    for (const auto& r : labels) EXPECT_EQ(r["operation"], "sendScreenEvent");
+    EXPECT_EQ(labels[0]["label"], "vantor1.0_home");
+    EXPECT_EQ(labels[1]["label"], "vantor1.0_core_hearttransplant");
+    EXPECT_EQ(labels[2]["label"], "vantor1.0_core_hearttransplant");
+    EXPECT_NEAR(labels[1]["t"].get<double>(), 15.0, 1e-4);
+    EXPECT_NEAR(labels[2]["t"].get<double>(), 15.5, 1e-4);
     EXPECT_NE(find(run.trace, "log", "text",
                    "category: heart transplant surgery action: exit label: vantor1.0_core_hearttransplant value: 0"),
               nullptr);
@@ -166,7 +169,11 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     // Confirming the finish pop-up refreshes the counters; the scene's rewards are not stored
     // (the coin total is set only when the whole treatment ends).
     EXPECT_NE(find(run.trace, "notification", "name", "REFREASH_UI"), nullptr);
-    EXPECT_EQ(find(run.trace, "store", "key", "66a1ae14626611cb9fe57d87a353b2ed5f78e9ab"), nullptr);
+    // The coin total is written only by the start screen's first-run defaults, before the level.
+    const double levelStart = find(run.trace, "scene", "name", "Level2")->at("t").get<double>();
+    for (const auto& r : ofKind(run.trace, "store"))
+        if (r["key"] == "66a1ae14626611cb9fe57d87a353b2ed5f78e9ab")
+            EXPECT_LT(r["t"].get<double>(), levelStart) << r.dump();
 
     // Pictures of the built scene and of the finish pop-up over it.
     auto loaded = loadPicture(host.path("shots/loaded.png"));
@@ -191,10 +198,15 @@ TEST(HostRun, WithoutJavaTheBridgesAnswerNeutrallyAndNothingReachesTheStandins) 
 }
 
 TEST(HostRun, TheSameScriptGivesTheSameTrace) {
-    HostRunner host;
-    host.writeFile("play.txt", "0.2 tap 100 100\n0.4 drag 10 10 600 900 0.5\n1 shake\n1.2 back\n");
-    RunResult first = host.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
-    RunResult second = host.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
+    // Two first launches, each with stored values of its own (a second launch in the same folder
+    // finds the first-run values already stored).
+    const char* script = "0.2 tap 100 100\n0.4 drag 10 10 600 900 0.5\n1 shake\n1.2 back\n";
+    HostRunner one;
+    HostRunner two;
+    one.writeFile("play.txt", script);
+    two.writeFile("play.txt", script);
+    RunResult first = one.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
+    RunResult second = two.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     ASSERT_EQ(second.exitCode, 0) << second.stderrText;
     ASSERT_FALSE(first.trace.empty());
