@@ -107,9 +107,9 @@ std::string utf8Of(char32_t c) {
 }
 
 // A BMFont text file and its one page.
-bool makeFont(const FontSpec& spec, const Font& font, std::vector<Output>& outputs, std::vector<Diagnostic>& diags,
+bool makeFont(const FontSpec& item, const Font& font, std::vector<Output>& outputs, std::vector<Diagnostic>& diags,
               const std::string& source) {
-    float px = static_cast<float>(spec.size);
+    float px = static_cast<float>(item.size);
     float ascent, descent, gap;
     font.verticalMetrics(px, ascent, descent, gap);
     int base = static_cast<int>(std::lround(ascent));
@@ -117,8 +117,8 @@ bool makeFont(const FontSpec& spec, const Font& font, std::vector<Output>& outpu
 
     std::vector<Font::Glyph> glyphs;
     std::vector<PictureSpec> boxes;
-    for (char32_t c : spec.chars) {
-        glyphs.push_back(font.renderGlyph(c, px, spec.colour));
+    for (char32_t c : item.chars) {
+        glyphs.push_back(font.renderGlyph(c, px, item.colour));
         PictureSpec box;
         box.width = std::max(1, glyphs.back().bitmap.width);
         box.height = std::max(1, glyphs.back().bitmap.height);
@@ -126,29 +126,29 @@ bool makeFont(const FontSpec& spec, const Font& font, std::vector<Output>& outpu
     }
     SheetLayout layout;
     if (!packSheet(boxes, layout)) {
-        diags.push_back({source, spec.line, "font \"" + spec.fntPath + "\" does not fit on one page"});
+        diags.push_back({source, item.line, "font \"" + item.fntPath + "\" does not fit on one page"});
         return false;
     }
     Bitmap page(layout.width, layout.height);
     std::ostringstream fnt;
-    fnt << "info face=\"placeholder\" size=" << spec.size
+    fnt << "info face=\"placeholder\" size=" << item.size
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=" << kPadding
         << "," << kPadding << "\n"
         << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << layout.width
         << " scaleH=" << layout.height << " pages=1 packed=0\n"
-        << "page id=0 file=\"" << baseName(spec.pagePath) << "\"\n"
-        << "chars count=" << spec.chars.size() << "\n";
-    for (std::size_t i = 0; i < spec.chars.size(); ++i) {
+        << "page id=0 file=\"" << baseName(item.pagePath) << "\"\n"
+        << "chars count=" << item.chars.size() << "\n";
+    for (std::size_t i = 0; i < item.chars.size(); ++i) {
         const Font::Glyph& g = glyphs[i];
         const SheetLayout::Placement& p = layout.placements[i];
         page.copyFrom(g.bitmap, p.x, p.y);
-        fnt << "char id=" << static_cast<unsigned long>(spec.chars[i]) << " x=" << p.x << " y=" << p.y
+        fnt << "char id=" << static_cast<unsigned long>(item.chars[i]) << " x=" << p.x << " y=" << p.y
             << " width=" << g.bitmap.width << " height=" << g.bitmap.height << " xoffset=" << g.xoffset
             << " yoffset=" << (base + g.yoffset) << " xadvance=" << g.advance << " page=0 chnl=15"
-            << "  letter=\"" << (spec.chars[i] == U' ' ? std::string("space") : utf8Of(spec.chars[i])) << "\"\n";
+            << "  letter=\"" << (item.chars[i] == U' ' ? std::string("space") : utf8Of(item.chars[i])) << "\"\n";
     }
-    outputs.push_back({spec.fntPath, bytesOf(fnt.str())});
-    outputs.push_back({spec.pagePath, encode(page, false)});
+    outputs.push_back({item.fntPath, bytesOf(fnt.str())});
+    outputs.push_back({item.pagePath, encode(page, false)});
     return true;
 }
 
@@ -221,7 +221,7 @@ std::vector<Output> generate(const std::vector<Manifest>& manifests, const Font*
     };
 
     struct PictureJob {
-        const PictureSpec* spec;
+        const PictureSpec* item;
     };
     std::vector<PictureJob> pictureJobs;
     std::vector<std::pair<const SheetSpec*, const Manifest*>> sheets;
@@ -245,8 +245,8 @@ std::vector<Output> generate(const std::vector<Manifest>& manifests, const Font*
 
     std::vector<Output> outputs(pictureJobs.size());
     parallelFor(pictureJobs.size(), threads, [&](std::size_t i) {
-        const PictureSpec& spec = *pictureJobs[i].spec;
-        outputs[i] = {spec.path, encode(paintPicture(spec, font), isJpeg(spec.path))};
+        const PictureSpec& item = *pictureJobs[i].item;
+        outputs[i] = {item.path, encode(paintPicture(item, font), isJpeg(item.path))};
     });
 
     for (const auto& entry : sheets) {

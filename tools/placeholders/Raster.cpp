@@ -236,14 +236,14 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Bitmap paintPicture(const PictureSpec& spec, const Font* font) {
-    Bitmap bmp(spec.width, spec.height);
-    switch (spec.shape) {
-        case Shape::Rect: paintRect(bmp, spec.colour); break;
-        case Shape::Circle: paintEllipse(bmp, spec.colour); break;
-        case Shape::Dot: paintDot(bmp, spec.colour); return bmp;
+Bitmap paintPicture(const PictureSpec& item, const Font* font) {
+    Bitmap bmp(item.width, item.height);
+    switch (item.shape) {
+        case Shape::Rect: paintRect(bmp, item.colour); break;
+        case Shape::Circle: paintEllipse(bmp, item.colour); break;
+        case Shape::Dot: paintDot(bmp, item.colour); return bmp;
     }
-    if (font) paintLabel(bmp, spec.label, spec.colour, *font);
+    if (font) paintLabel(bmp, item.label, item.colour, *font);
     return bmp;
 }
 

@@ -54,7 +54,7 @@ private:
 };
 
 // The placeholder for a picture: its shape in its colour, a border, and its label when it fits.
-Bitmap paintPicture(const PictureSpec& spec, const Font* font);
+Bitmap paintPicture(const PictureSpec& item, const Font* font);
 
 // PNG, or JPEG (quality 90, flattened on white) when `jpeg`.
 std::vector<std::uint8_t> encode(const Bitmap& bitmap, bool jpeg);
