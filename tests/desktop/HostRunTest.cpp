@@ -171,9 +171,11 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     EXPECT_NE(find(run.trace, "notification", "name", "REFREASH_UI"), nullptr);
     // The coin total is written only by the start screen's first-run defaults, before the level.
     const double levelStart = find(run.trace, "scene", "name", "Level2")->at("t").get<double>();
-    for (const auto& r : ofKind(run.trace, "store"))
-        if (r["key"] == "66a1ae14626611cb9fe57d87a353b2ed5f78e9ab")
+    for (const auto& r : ofKind(run.trace, "store")) {
+        if (r["key"] == "66a1ae14626611cb9fe57d87a353b2ed5f78e9ab") {
             EXPECT_LT(r["t"].get<double>(), levelStart) << r.dump();
+        }
+    }
 
     // Pictures of the built scene and of the finish pop-up over it.
     auto loaded = loadPicture(host.path("shots/loaded.png"));
