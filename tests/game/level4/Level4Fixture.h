@@ -1,0 +1,196 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
+#include "engine/storage/FileUtils.h"
+#include "levels/CustomLevelLayer.h"
+#include "levels/CustomLevelLayerPopups.h"
+#include "levels/Level4/Level4.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/support/EngineTest.h"
+
+namespace level4_test {
+
+using engine::Rect;
+using engine::Vec2;
+
+// The dental surgery opened as the clinic room opens it (creator table entry 3, then its loads),
+// in a running scene with loads that complete at the next frame. The helpers play it as a finger
+// does. `m_layer` is the scene under test: the entry layer, or a later one stacked above it.
+class Level4Fixture : public clinic::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
+
+    // Files of tests/game/level4/data/<folder>/ take the place of the pack's files of that name.
+    static void useData(const std::string& folder) {
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
+    }
+
+    Level4* openScene() {
+        m_level = dynamic_cast<Level4*>(CustomLevelLayer::getLevelLayer(3, 3));
+        if (!m_level) return nullptr;
+        m_layer = m_level;
+        m_level->loadResourcesAsync();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(m_level);
+        runScene(scene);
+        for (int i = 0; i < 120 && m_level->getToolCount() == 0; ++i) stepFrames(1);
+        stepFrames(2);
+        return m_level;
+    }
+
+    // The scene of type T stacked on the running scene, made the scene under test.
+    template <class T>
+    T* stacked() {
+        T* found = nullptr;
+        for (engine::Node* child : runningScene()->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) found = layer;
+        if (found) m_layer = found;
+        return found;
+    }
+
+    QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
+    ToolPageControl* bar() const {
+        QZTool* first = m_layer ? m_layer->getToolAt(0) : nullptr;
+        return first && first->getParent() ? dynamic_cast<ToolPageControl*>(first->getParent()->getParent())
+                                           : nullptr;
+    }
+    static engine::Node* display(engine::Armature* armature, const std::string& bone) {
+        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
+
+    // Takes the tool from the bar, drags it in 20 moves to `target`, rubs there with `rubMoves`
+    // small moves and lets go (unless `release` is false).
+    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
+        const Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 20; ++i) {
+            touchMove(lerp(from, target, i / 20.f));
+            stepFrames(1);
+        }
+        rub(target, rubMoves);
+        if (!release) return;
+        touchUp(target);
+        stepFrames(1);
+    }
+    // Small moves around a point, one a frame, with the finger down.
+    void rub(const Vec2& at, int moves) {
+        for (int i = 0; i < moves; ++i) {
+            touchMove(at + Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
+            stepFrames(1);
+        }
+    }
+    // The centre of the tool's first rectangle (the response point lands there).
+    Vec2 target(const std::string& name) const {
+        QZTool* t = tool(name);
+        return t && t->getBoneRectCount() > 0 ? center(t->getBoneRects().begin()->second) : Vec2(-1000, -1000);
+    }
+    void useTool(const std::string& name, int rubMoves = 0) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_GT(t->getBoneRectCount(), 0) << name;
+        dragTool(t, target(name), rubMoves);
+    }
+    void tapAt(const Vec2& p) {
+        touchDown(p);
+        stepFrames(1);
+        touchUp(p);
+        stepFrames(1);
+    }
+    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
+    void stroke(const Vec2& from, const Vec2& delta, int moves) {
+        touchDown(from);
+        stepFrames(1);
+        Vec2 p = from;
+        for (int i = 0; i < moves; ++i) {
+            p = p + Vec2(delta.x / moves, delta.y / moves);
+            touchMove(p);
+            stepFrames(1);
+        }
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    FinishLayer* finishPopup() const {
+        if (!m_layer) return nullptr;
+        for (engine::Node* child : m_layer->getChildren())
+            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
+        return nullptr;
+    }
+    // Waits for the finish pop-up and confirms it with its OK button.
+    void confirmFinish() {
+        step(0.6);
+        ASSERT_NE(finishPopup(), nullptr);
+        step(4.5);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+    // The skip button's way: its yes, then the finish pop-up's confirmation.
+    void skipByButton() {
+        // The scene under test's own button: the scenes beneath have one too.
+        engine::Node* skip = findIn(m_layer, "btn_skip");
+        ASSERT_NE(skip, nullptr);
+        tapAt(worldCenter(skip));
+        stepFrames(2);
+        engine::Node* yes = findIn(m_layer, "btn_yes");
+        ASSERT_NE(yes, nullptr);
+        tapAt(worldCenter(yes));
+        step(6.0);
+        engine::Node* ok = findIn(m_layer, "btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+    static engine::Node* findIn(engine::Node* root, const std::string& name) {
+        if (!root) return nullptr;
+        if (root->getName() == name) return root;
+        for (engine::Node* child : root->getChildren())
+            if (engine::Node* found = findIn(child, name)) return found;
+        return nullptr;
+    }
+
+    int plays(const std::string& file) const {
+        const auto files = audioFiles("playEffect");
+        return static_cast<int>(std::count(files.begin(), files.end(), file));
+    }
+
+    // --- whole scenes, by touches ---
+    // The entry scene: clip, zoom, knife on every bad tooth, suction.
+    void playEntryScene() {
+        useTool("clip");
+        step(1.2);
+        for (int i = 0; i < 4 && tool("toothknife")->getBoneRectCount() > 0; ++i) {
+            QZTool* knife = tool("toothknife");
+            dragTool(knife, target("toothknife"), 70);
+        }
+        step(0.4);
+        useTool("slouch");
+        step(2.2);
+    }
+
+    Level4* m_level = nullptr;
+    CustomLevelLayer* m_layer = nullptr;
+};
+
+}  // namespace level4_test
