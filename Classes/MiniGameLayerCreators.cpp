@@ -1,5 +1,7 @@
 // The mini-game table, by game index. Each game fills its entry when it is built.
 #include "MiniGameLayer.h"
+#include "MiniGames/Classify/Classify.h"
+#include "MiniGames/Mouse/Mouse.h"
 
 #include "engine/base/Log.h"
 
@@ -16,6 +18,6 @@ MiniGameLayer* notBuiltYet() {
 MiniGameCreator MiniGameLayer::MINI_GAME_CREATOR_LIST[MiniGameLayer::GAME_COUNT] = {
     notBuiltYet<0>,  // SuperMan::create
     notBuiltYet<1>,  // FrogJump::create
-    notBuiltYet<2>,  // Classify::create
-    notBuiltYet<3>,  // Mouse::create
+    []() -> MiniGameLayer* { return Classify::create(); },
+    []() -> MiniGameLayer* { return Mouse::create(); },
 };
