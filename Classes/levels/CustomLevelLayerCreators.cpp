@@ -2,12 +2,13 @@
 #include "levels/CustomLevelLayer.h"
 #include "levels/Level1/Level1.h"
 #include "levels/Level2/Level2.h"
+#include "levels/Level3/Level3.h"
 #include "levels/Level4/Level4.h"
 
 LevelCreator CustomLevelLayer::LEVEL_CREATOR_LIST[CustomLevelLayer::LEVEL_COUNT] = {
     Level1::create,
     Level2::create,
-    nullptr,  // Level3::create
+    Level3::create,
     Level4::create,
     nullptr,  // Level5::create
     nullptr,  // Level6::create

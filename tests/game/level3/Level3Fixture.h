@@ -1,0 +1,207 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LevelScene.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
+#include "levels/CustomLevelLayer.h"
+#include "levels/CustomLevelLayerPopups.h"
+#include "levels/Level3/Level3.h"
+#include "levels/Level3/Level3_2.h"
+#include "levels/Level3/Level3_3.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/support/EngineTest.h"
+
+namespace level3_test {
+
+using engine::Rect;
+using engine::Vec2;
+
+// The knee surgery opened as the clinic room opens it (creator table entry 2 with the knee's
+// model index, then its loads), in a running scene, with loads that complete at the next frame.
+// The helpers play it the way a finger does: tools are taken from the bar and dragged by touches.
+// `m_layer` is the scene under play (the entry layer or a stacked later scene).
+class Level3Fixture : public clinic::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
+
+    // Creates the entry layer through the creator table, starts its loads, runs it and waits
+    // until it has built itself.
+    Level3* openScene() {
+        m_level = dynamic_cast<Level3*>(CustomLevelLayer::getLevelLayer(2, 3));
+        if (!m_level) return nullptr;
+        m_level->loadResourcesAsync();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(m_level);
+        runScene(scene);
+        for (int i = 0; i < 120 && m_level->getBody() == nullptr; ++i) stepFrames(1);
+        stepFrames(2);
+        m_layer = m_level;
+        return m_level;
+    }
+
+    // The entry scene handed over (as its confirmation does) and the bone scene on top.
+    Level3_2* openBoneScene() {
+        if (!openScene()) return nullptr;
+        m_level->skip();
+        stepFrames(2);
+        auto* second = stacked<Level3_2>();
+        m_layer = second;
+        return second;
+    }
+
+    // The bone scene handed over too: the closing scene on top.
+    Level3_3* openClosingScene() {
+        Level3_2* second = openBoneScene();
+        if (!second) return nullptr;
+        second->skip();
+        stepFrames(2);
+        auto* third = stacked<Level3_3>();
+        m_layer = third;
+        return third;
+    }
+
+    template <class T>
+    T* stacked() const {
+        for (engine::Node* child : runningScene()->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+
+    QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
+    engine::Node* bodyDisplay(const std::string& bone) const {
+        engine::Bone* b = m_level && m_level->getBody() ? m_level->getBody()->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    std::string bodyMovement() const { return m_level->getBody()->getAnimation()->getCurrentMovementID(); }
+    ToolPageControl* bar(QZTool* t) const {
+        return dynamic_cast<ToolPageControl*>(t->getParent()->getParent());
+    }
+    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
+
+    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target`, rubs there
+    // with `rubMoves` small moves and lets go (unless `release` is false).
+    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
+        const Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 20; ++i) {
+            touchMove(lerp(from, target, i / 20.f));
+            stepFrames(1);
+        }
+        for (int i = 0; i < rubMoves; ++i) {
+            touchMove(target + Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
+            stepFrames(1);
+        }
+        if (!release) return;
+        touchUp(target);
+        stepFrames(1);
+    }
+
+    // dragTool to the centre of the tool's first rectangle left.
+    void useTool(const std::string& name, int rubMoves = 0) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_GT(t->getBoneRectCount(), 0) << name;
+        dragTool(t, center(t->getBoneRects().begin()->second), rubMoves);
+    }
+
+    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
+    void stroke(const Vec2& from, const Vec2& delta, int moves) {
+        touchDown(from);
+        stepFrames(1);
+        Vec2 p = from;
+        for (int i = 0; i < moves; ++i) {
+            p = p + Vec2(delta.x / moves, delta.y / moves);
+            touchMove(p);
+            stepFrames(1);
+        }
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    void tapAt(const Vec2& p) {
+        touchDown(p);
+        stepFrames(1);
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    FinishLayer* finishPopup() const {
+        if (!m_layer) return nullptr;
+        for (engine::Node* child : m_layer->getChildren())
+            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
+        return nullptr;
+    }
+
+    // Waits for the finish pop-up and confirms it with its OK button.
+    void confirmFinish() {
+        step(0.6);
+        ASSERT_NE(finishPopup(), nullptr);
+        step(4.5);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+
+    // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.
+    void skipByButton() {
+        engine::Node* skip = find("btn_skip");
+        ASSERT_NE(skip, nullptr);
+        tapAt(worldCenter(skip));
+        stepFrames(2);
+        engine::Node* yes = find("btn_yes");
+        ASSERT_NE(yes, nullptr);
+        tapAt(worldCenter(yes));
+        step(6.0);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+
+    // The running scene holds the knee's closing clinic room.
+    bool inClosingRoom() const {
+        for (engine::Node* child : runningScene()->getChildren())
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return room->getRoomId() == Level3::kClosingRoomId;
+        return false;
+    }
+
+    int plays(const std::string& file) const {
+        const auto files = audioFiles("playEffect");
+        return static_cast<int>(std::count(files.begin(), files.end(), file));
+    }
+
+    // A tool that is done: no rectangle left, disabled, counted.
+    void expectDone(const std::string& name, int count) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->getBoneRectCount(), 0) << name;
+        EXPECT_FALSE(t->isEnable()) << name;
+        EXPECT_EQ(m_layer->getDoneToolCount(), count) << name;
+    }
+
+    // Waits for the bar's page turn to end.
+    void settle() { step(0.4); }
+
+    Level3* m_level = nullptr;
+    CustomLevelLayer* m_layer = nullptr;
+};
+
+}  // namespace level3_test
