@@ -1,0 +1,263 @@
+#include "levels/Level6/Level6.h"
+
+#include <new>
+
+#include "AudioHelper.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerAcceleration.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Layer.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/ArmatureDataManager.h"
+#include "engine/skeleton/Bone.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Helper.h"
+#include "engine/ui/ScrollView.h"
+#include "libs/AdapterScreen.h"
+#include "libs/QZFireworks.h"
+#include "libs/VisibleRect.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "libs/runtimetool/tool_core/ToolManager.h"
+#include "libs/runtimetool/tool_core/ToolPageControl.h"
+
+using engine::Vec2;
+
+bool Level6::IsAllGameFinished = true;
+
+namespace {
+
+// Item buttons of the layout; this level uses the first five.
+constexpr int kLayoutItems = 10;
+
+std::string itemName(int i) {
+    return "items_" + std::to_string(i);
+}
+
+}  // namespace
+
+CustomLevelLayer* Level6::create(int model) {
+    auto* layer = new (std::nothrow) Level6();
+    if (!layer) return nullptr;
+    if (!layer->initAsync(model)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+Level6::Level6() {
+    IsAllGameFinished = true;
+}
+
+Level6::~Level6() {
+    auto* data = engine::ArmatureDataManager::getInstance();
+    data->removeArmatureFileInfo(m_bodyFile.empty() ? kBodyFile : m_bodyFile);
+    data->removeArmatureFileInfo(kAlcoholBottleFile);
+    data->removeArmatureFileInfo(kNeedleFile);
+}
+
+bool Level6::initAsync(int model) {
+    return CustomLevelLayer::initAsync(model);
+}
+
+void Level6::onEnter() {
+    CustomLevelLayer::onEnter();
+    m_bShowCrossAds = true;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
+}
+
+void Level6::onExit() {
+    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
+    CustomLevelLayer::onExit();
+}
+
+void Level6::loadResourcesAsync() {
+    // One patient for every model: the file carries no model number.
+    m_bodyName = kBodyName;
+    m_bodyFile = kBodyFile;
+    auto* data = engine::ArmatureDataManager::getInstance();
+    data->removeArmatureFileInfo(m_bodyFile);
+    data->removeArmatureFileInfo(kAlcoholBottleFile);
+    data->removeArmatureFileInfo(kNeedleFile);
+    CustomLevelLayer::loadResourcesAsync();
+    addImageAsync(kBackground, [](engine::Texture2D*) {});
+    addImageAsync(kImagesTexture, [](engine::Texture2D* texture) {
+        if (texture) engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kImagesSheet, texture);
+    });
+    addArmatureFileInfoAsync(m_bodyFile, this, &CustomLevelLayer::loadAmartureFileEnd);
+    addArmatureFileInfoAsync(kAlcoholBottleFile, this, &CustomLevelLayer::loadAmartureFileEnd);
+    addArmatureFileInfoAsync(kNeedleFile, this, &CustomLevelLayer::loadAmartureFileEnd);
+}
+
+bool Level6::init() {
+    if (!initWithUI(kLayoutFile)) return false;
+    setBackground(kBackground);
+    initWidgets();
+    initPaste();
+    initModel();
+    initToolPage();
+    initSpecialTools();
+    // Samples reach onAcceleration through the layer's own listener and through this one; the
+    // shake test compares a repeated sample with itself, so the second arrival never counts.
+    setAccelerometerEnabled(true);
+    m_pAccelerationListener = engine::EventListenerAcceleration::create(
+        [this](engine::Acceleration* acceleration, engine::Event* event) { onAcceleration(acceleration, event); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pAccelerationListener, this);
+    return true;
+}
+
+void Level6::initWidgets() {
+    m_pItemBox = findUIChildByName("box_items_abs");
+    if (m_pItemBox) m_pItemBox->setVisible(false);
+    if (engine::ui::Widget* box = findUIChildByName("box_abs")) box->setVisible(false);
+    if (engine::ui::Widget* done = findUIChildByName("btn_done")) done->setVisible(false);
+    m_pItemList = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
+    if (!m_pItemList) {
+        engine::log("Level6: %s has no ScrollView; the plaster picker has no buttons", kLayoutFile);
+        return;
+    }
+    for (int i = kPlasterCount + 1; i <= kLayoutItems; ++i)
+        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i))) item->setVisible(false);
+    engine::Size inner = m_pItemList->getInnerContainerSize();
+    inner.width /= 2.f;
+    m_pItemList->setInnerContainerSize(inner);
+}
+
+void Level6::initPaste() {
+    if (!m_pItemList) return;
+    m_itemButtons.clear();
+    for (int i = 1; i <= kPlasterCount; ++i) {
+        auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)));
+        if (!button) {
+            engine::log("Level6: the plaster picker has no button %s", itemName(i).c_str());
+            continue;
+        }
+        button->loadTextureNormal("Levels/Level6/woundplast_U" + std::to_string(i) + ".png",
+                                  engine::ui::TextureResType::LOCAL);
+        m_itemButtons.emplace_back(button);
+    }
+}
+
+void Level6::initModel() {
+    m_pBody = engine::Armature::create(kBodyName);
+    if (!m_pBody) {
+        engine::log("Level6: the patient %s is not loaded; the scene has no patient", kBodyName);
+        return;
+    }
+    m_pBody->setName(kBodyName);
+    _G_SetPosition(m_pBody, 320, 300, BORDER_DESIGN, BORDER_BOTTOM);
+    addToContentLayer(m_pBody, 0, 0);
+    playBody("calm");
+    // The cleaned site shows as the swab rubs it. A site split into numbered bones starts hidden too.
+    auto hide = [this](const std::string& name) {
+        engine::Bone* bone = m_pBody->getBone(name);
+        engine::Node* display = bone ? bone->getDisplayRenderNode() : nullptr;
+        if (display) display->setOpacity(0);
+        return bone != nullptr;
+    };
+    if (!hide(kSiteBone) && !m_pBody->getBone(std::string(kSiteBone) + "_1"))
+        engine::log("Level6: the patient has no bone %s; the arm cannot be cleaned", kSiteBone);
+    for (int i = 1; hide(std::string(kSiteBone) + "_" + std::to_string(i)); ++i) {
+    }
+}
+
+void Level6::initToolPage() {
+    createTableAndPlate();
+    ToolManager::getInstance()->clear(true);
+    ToolManager::getInstance()->registerManager(this, 1);
+    const Vec2 center = VisibleRect::center();
+    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 40);
+    if (!m_pToolPageControl) {
+        engine::log("Level6: no tool bar from %s", kToolsFile);
+        return;
+    }
+    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
+    m_pToolPageControl->setPosition(Vec2(center.x, 170));
+    addToContentLayer(m_pToolPageControl, 100, 0);
+    m_pToolPageControl->setDragEnable(false);
+    int index = 0;
+    for (Tool* tool : m_pToolPageControl->m_tools) {
+        if (auto* qzTool = dynamic_cast<QZTool*>(tool)) initToolDelegate(qzTool, index);
+        ++index;
+    }
+}
+
+void Level6::initSpecialTools() {
+    QZTool* bottle = getToolByName("alcoholBottle");
+    if (bottle) bottle->setClickLogicDown(true);
+    if (QZTool* swab = getToolByName("swab")) swab->bindNode(bottle);
+    QZTool* needle1 = getToolByName("needle1");
+    QZTool* needle2 = getToolByName("needle2");
+    if (needle1 && needle2) needle2->bindNode(needle1);
+    if (QZTool* vial = getToolByName("bottle")) vial->setClickLogicDown(true);
+    if (QZTool* paste = getToolByName("paste")) paste->setClickLogicDown(true);
+}
+
+void Level6::playBody(const std::string& movement, int loop) {
+    if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
+}
+
+void Level6::turnToolBar() {
+    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
+}
+
+Vec2 Level6::toSpace(engine::Node* layer, const Vec2& world) {
+    return layer ? layer->convertToNodeSpace(world) : world;
+}
+
+engine::Node* Level6::siteDisplay() const {
+    if (!m_pBody) return nullptr;
+    engine::Bone* bone = m_pBody->getBone(kSiteBone);
+    if (!bone) bone = m_pBody->getBone(std::string(kSiteBone) + "_1");
+    return bone ? bone->getDisplayRenderNode() : nullptr;
+}
+
+void Level6::disarmShake() {
+    m_bShakeArmed = false;
+    if (m_pAccelerationListener) {
+        getEventDispatcher()->removeEventListener(m_pAccelerationListener);
+        m_pAccelerationListener = nullptr;
+    }
+}
+
+void Level6::skip() {
+    CustomLevelLayer::skip();
+    // The framework's skip emptied the tools layer: the shake bottle and the syringe are gone.
+    disarmShake();
+    m_pShakeBottle = nullptr;
+    m_pShakeDevice = nullptr;
+    m_pShakeTitle = nullptr;
+    m_pNeedle = nullptr;
+    // The bottle's steps must not bring a tool back once the scene has ended.
+    if (m_pAlcoholBottle) m_pAlcoholBottle->getAnimation()->setMovementEventCallFunc(nullptr);
+    AudioHelper::getInstance()->stopLoopSound();
+    if (!isGameFinish()) IsAllGameFinished = false;
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([]() {
+                                           engine::NotificationCenter::getInstance()->postNotification(kAllGameEnd);
+                                       })));
+}
+
+void Level6::allGameEnd(engine::Ref* /*sender*/) {
+    backToMapScene1();
+}
+
+void Level6::backToMapScene1() {
+    sendExitEvent();
+    if (IsAllGameFinished) {
+        sendFinishEvent();
+        playBody("happy", 0);
+        if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
+        AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
+                                           backToMapScene(false, kClosingRoomId);
+                                       })));
+}
