@@ -109,7 +109,9 @@ bool Level6::init() {
     // shake test compares a repeated sample with itself, so the second arrival never counts.
     setAccelerometerEnabled(true);
     m_pAccelerationListener = engine::EventListenerAcceleration::create(
-        [this](engine::Acceleration* acceleration, engine::Event* event) { onAcceleration(acceleration, event); });
+        [this](engine::Acceleration* acceleration, engine::Event* event) {
+            onAcceleration(acceleration, event);
+        });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pAccelerationListener, this);
     return true;
 }
@@ -125,7 +127,8 @@ void Level6::initWidgets() {
         return;
     }
     for (int i = kPlasterCount + 1; i <= kLayoutItems; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i))) item->setVisible(false);
+        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)))
+            item->setVisible(false);
     engine::Size inner = m_pItemList->getInnerContainerSize();
     inner.width /= 2.f;
     m_pItemList->setInnerContainerSize(inner);
@@ -135,7 +138,8 @@ void Level6::initPaste() {
     if (!m_pItemList) return;
     m_itemButtons.clear();
     for (int i = 1; i <= kPlasterCount; ++i) {
-        auto* button = dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)));
+        auto* button =
+            dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)));
         if (!button) {
             engine::log("Level6: the plaster picker has no button %s", itemName(i).c_str());
             continue;
@@ -241,7 +245,8 @@ void Level6::skip() {
     AudioHelper::getInstance()->stopLoopSound();
     if (!isGameFinish()) IsAllGameFinished = false;
     runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([]() {
-                                           engine::NotificationCenter::getInstance()->postNotification(kAllGameEnd);
+                                           engine::NotificationCenter::getInstance()->postNotification(
+                                               kAllGameEnd);
                                        })));
 }
 
@@ -257,7 +262,7 @@ void Level6::backToMapScene1() {
         if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
         AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
-                                           backToMapScene(false, kClosingRoomId);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kGroupEndDelay),
+        engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); })));
 }

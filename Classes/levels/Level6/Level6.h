@@ -138,8 +138,8 @@ private:
     engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
     std::string m_bodyName;
     std::string m_bodyFile;
-    engine::Armature* m_pAlcoholBottle = nullptr;  // borrowed: child of the content layer while shown
-    engine::ui::Widget* m_pItemBox = nullptr;      // borrowed: in the layout
+    engine::Armature* m_pAlcoholBottle = nullptr;   // borrowed: child of the content layer while shown
+    engine::ui::Widget* m_pItemBox = nullptr;       // borrowed: in the layout
     engine::ui::ScrollView* m_pItemList = nullptr;  // borrowed: in the layout
     std::vector<engine::RefPtr<engine::ui::Button>> m_itemButtons;
     bool m_bShakeArmed = false;

@@ -69,7 +69,8 @@ void Level6::onToolDown(QZTool* tool, const Vec2& point) {
     } else if (name == "swab") {
         dismissIndicator("");
         const engine::Rect r = tool->getBoneRect(tool->getBoneName());
-        showIndicator(toSpace(m_pIndicatorLayer, Vec2(r.getMidX() - 8.f, r.getMaxY() + 10.f)), DIRECTION_DOWN, "");
+        showIndicator(toSpace(m_pIndicatorLayer, Vec2(r.getMidX() - 8.f, r.getMaxY() + 10.f)), DIRECTION_DOWN,
+                      "");
     } else if (name == "swab_cotton") {
         dismissIndicator("swab_cotton");
     } else if (name == "needle2") {
@@ -160,9 +161,11 @@ void Level6::updateSwabTool(QZTool* swab) {
 
     auto arrive = [this, swab]() {
         swab->setVisible(true);
-        showIndicator(toSpace(m_pIndicatorLayer, worldCentre(swab) + Vec2(0.f, 50.f)), DIRECTION_DOWN, "swab_cotton");
+        showIndicator(toSpace(m_pIndicatorLayer, worldCentre(swab) + Vec2(0.f, 50.f)), DIRECTION_DOWN,
+                      "swab_cotton");
     };
-    engine::Sprite* flying = frameExists(kWetSwabFrame) ? engine::Sprite::createWithSpriteFrameName(kWetSwabFrame) : nullptr;
+    engine::Sprite* flying =
+        frameExists(kWetSwabFrame) ? engine::Sprite::createWithSpriteFrameName(kWetSwabFrame) : nullptr;
     if (!flying) {
         arrive();
         return;
@@ -176,7 +179,8 @@ void Level6::updateSwabTool(QZTool* swab) {
     const engine::Size& size = flying->getContentSize();
     const Vec2 to = worldCentre(swab) + Vec2(-size.width / 2.f, size.height / 2.f);
     flying->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, toSpace(m_pToolsLayer, to)),
-                                               engine::CallFunc::create(arrive), engine::RemoveSelf::create()));
+                                               engine::CallFunc::create(arrive),
+                                               engine::RemoveSelf::create()));
 }
 
 void Level6::moveSwabCotton(QZTool* tool, const std::string& rectName, const Vec2& /*point*/) {
@@ -236,16 +240,20 @@ void Level6::showBottleToShake(QZTool* tool) {
     auto arrived = engine::CallFunc::create([this, bottle]() {
         const engine::Size& size = bottle->getContentSize();
         const Vec2 middle(size.width / 2.f, size.height / 2.f);
-        m_pShakeDevice = frameExists("IPAD.png") ? engine::Sprite::createWithSpriteFrameName("IPAD.png") : nullptr;
+        m_pShakeDevice =
+            frameExists("IPAD.png") ? engine::Sprite::createWithSpriteFrameName("IPAD.png") : nullptr;
         if (m_pShakeDevice) {
             m_pShakeDevice->setName("Level6_shake_device");
             m_pShakeDevice->setPosition(middle);
             m_pShakeDevice->setRotation(-30.f);
             bottle->addChild(m_pShakeDevice);
             auto* rock = engine::RotateBy::create(0.6f, 60.f);
-            m_pShakeDevice->runAction(engine::RepeatForever::create(engine::Sequence::create(rock, rock->reverse())));
+            m_pShakeDevice->runAction(
+                engine::RepeatForever::create(engine::Sequence::create(rock, rock->reverse())));
         }
-        m_pShakeTitle = frameExists("title_shake.png") ? engine::Sprite::createWithSpriteFrameName("title_shake.png") : nullptr;
+        m_pShakeTitle = frameExists("title_shake.png")
+                            ? engine::Sprite::createWithSpriteFrameName("title_shake.png")
+                            : nullptr;
         if (m_pShakeTitle) {
             m_pShakeTitle->setName("Level6_shake_title");
             m_pShakeTitle->setPosition(middle + Vec2(0.f, -200.f));
@@ -270,7 +278,8 @@ void Level6::onAcceleration(engine::Acceleration* acceleration, engine::Event* /
     if (d <= kShakeThreshold) return;
     if (m_pShakeBottle) {
         auto* jiggle = engine::MoveBy::create(0.2f, Vec2(15.f, 15.f));
-        m_pShakeBottle->runAction(engine::Repeat::create(engine::Sequence::create(jiggle, jiggle->reverse()), 3));
+        m_pShakeBottle->runAction(
+            engine::Repeat::create(engine::Sequence::create(jiggle, jiggle->reverse()), 3));
     }
     onBottleShaked();
 }
@@ -301,8 +310,9 @@ void Level6::enterBottle(QZTool* tool) {
 }
 
 void Level6::showNeedle(QZTool* tool) {
-    const Vec2 at = m_pShakeBottle ? m_pShakeBottle->getPosition() + Vec2(105.f, 0.f)
-                                   : toSpace(m_pToolsLayer, _G_GetPosition(425, 400, BORDER_DESIGN, BORDER_BOTTOM));
+    const Vec2 at = m_pShakeBottle
+                        ? m_pShakeBottle->getPosition() + Vec2(105.f, 0.f)
+                        : toSpace(m_pToolsLayer, _G_GetPosition(425, 400, BORDER_DESIGN, BORDER_BOTTOM));
     if (m_pShakeBottle) {
         m_pShakeBottle->removeFromParent();
         m_pShakeBottle = nullptr;
@@ -335,8 +345,8 @@ void Level6::showNeedle(QZTool* tool) {
             }
             onNeedleMovement(movement);
         });
-    m_pNeedle->setTouchEnable([this](engine::Touch* touch, engine::Event*) { return onNeedleTouch(touch); }, nullptr,
-                              nullptr, nullptr);
+    m_pNeedle->setTouchEnable([this](engine::Touch* touch, engine::Event*) { return onNeedleTouch(touch); },
+                              nullptr, nullptr, nullptr);
     m_pNeedle->getAnimation()->play("rotate", -1, 0);
 }
 
@@ -344,8 +354,9 @@ void Level6::onNeedleMovement(const std::string& movement) {
     if (!m_pNeedle) return;
     // Arrow points are given in the tools layer's space, like the needle's position.
     auto arrowAt = [this](const Vec2& offset, Direction direction) {
-        const Vec2 world = m_pToolsLayer ? m_pToolsLayer->convertToWorldSpace(m_pNeedle->getPosition() + offset)
-                                         : m_pNeedle->getPosition() + offset;
+        const Vec2 world = m_pToolsLayer
+                               ? m_pToolsLayer->convertToWorldSpace(m_pNeedle->getPosition() + offset)
+                               : m_pNeedle->getPosition() + offset;
         showIndicator(toSpace(m_pIndicatorLayer, world), direction, "");
     };
     if (movement == "rotate") {
@@ -353,8 +364,9 @@ void Level6::onNeedleMovement(const std::string& movement) {
         arrowAt(Vec2(-150.f, 220.f), DIRECTION_UP);
     } else if (movement == "RP") {
         engine::Node* site = siteDisplay();
-        const Vec2 world = (site ? worldCentre(site) : _G_GetPosition(320, 600, BORDER_DESIGN, BORDER_BOTTOM)) +
-                           Vec2(210.f, -120.f);
+        const Vec2 world =
+            (site ? worldCentre(site) : _G_GetPosition(320, 600, BORDER_DESIGN, BORDER_BOTTOM)) +
+            Vec2(210.f, -120.f);
         m_pNeedle->setPosition(toSpace(m_pToolsLayer, world));
         m_pNeedle->getAnimation()->play("rotate_2", -1, 0);
     } else if (movement == "rotate_2") {
@@ -406,8 +418,9 @@ void Level6::showPaste(int index) {
         addToContentLayer(plaster, 50, 0);
         plaster->setScale(0.8f);
         engine::Node* site = siteDisplay();
-        const Vec2 world = (site ? worldCentre(site) : _G_GetPosition(320, 600, BORDER_DESIGN, BORDER_BOTTOM)) +
-                           Vec2(10.f, 0.f) + Vec2(5.f, -10.f);
+        const Vec2 world =
+            (site ? worldCentre(site) : _G_GetPosition(320, 600, BORDER_DESIGN, BORDER_BOTTOM)) +
+            Vec2(10.f, 0.f) + Vec2(5.f, -10.f);
         plaster->setPosition(toSpace(m_pContentLayer, world));
         if (auto* cream = engine::ParticleSystemQuad::create("Levels/particles/creamparticles.plist")) {
             cream->setPosition(toSpace(m_pUILayer, worldCentre(plaster)));
@@ -420,9 +433,10 @@ void Level6::showPaste(int index) {
         tool->removeBoneRect(tool->getBoneName());
         tool->setEnable(false);
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
-                                           if (tool && !setToolDoneWithoutImage(tool, false, true)) return;
-                                           setGameFinish(false, 0.5f);
-                                           IsAllGameFinished = true;
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
+                                     if (tool && !setToolDoneWithoutImage(tool, false, true)) return;
+                                     setGameFinish(false, 0.5f);
+                                     IsAllGameFinished = true;
+                                 })));
 }

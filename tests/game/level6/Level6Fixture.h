@@ -35,8 +35,8 @@ protected:
 
     // Files of tests/game/level6/data/<folder>/ take the place of the pack's files of that name.
     static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/",
-                                                        true);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
     }
 
     Level6* openScene() {
@@ -62,7 +62,9 @@ protected:
         return first ? dynamic_cast<ToolPageControl*>(first->getParent()->getParent()) : nullptr;
     }
     static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
     Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
 
     void tapAt(const Vec2& p) {

@@ -14,7 +14,8 @@
 namespace level6_test {
 namespace {
 
-constexpr const char* kExitLine = "category: injection  action: exit label: vantor1.0_core_injection value: 0";
+constexpr const char* kExitLine =
+    "category: injection  action: exit label: vantor1.0_core_injection value: 0";
 constexpr const char* kFinishLine = "category: vantor1.0_levelfinish action: vantor1.0_levelfinish";
 
 class Level6GroupEndTest : public Level6Fixture {
@@ -26,7 +27,8 @@ protected:
     }
     bool inClosingRoom() const {
         for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == Level6::kClosingRoomId;
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return room->getRoomId() == Level6::kClosingRoomId;
         return false;
     }
     // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.

@@ -25,7 +25,8 @@ protected:
     }
     bool inClosingRoom() const {
         for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == Level6::kClosingRoomId;
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return room->getRoomId() == Level6::kClosingRoomId;
         return false;
     }
 };
@@ -34,7 +35,8 @@ TEST_F(Level6PlayTest, EveryToolByTouchThenTheCelebrationAndTheClosingRoomWithNo
     setIntEncoded(StoredKeys::kCoins, 55);
     setStringEncoded(StoredKeys::kProgress, "5", false);
     ASSERT_NE(openScene(), nullptr);
-    const std::vector<std::string> order = {"alcoholBottle", "swab", "needle1", "needle2", "bottle", "needle", "paste"};
+    const std::vector<std::string> order = {"alcoholBottle", "swab",   "needle1", "needle2",
+                                            "bottle",        "needle", "paste"};
     ASSERT_EQ(m_level->getToolCount(), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(m_level->getToolAt(i)->getName(), order[i]);
     ASSERT_NE(bar(), nullptr);
@@ -129,13 +131,15 @@ TEST_F(Level6PlayTest, EveryToolByTouchThenTheCelebrationAndTheClosingRoomWithNo
     // The group end: finish event and celebration, then the closing room after 1 s.
     EXPECT_TRUE(Level6::IsAllGameFinished);
     EXPECT_EQ(logCount("category: injection  action: exit label: vantor1.0_core_injection value: 0"), 1);
-    EXPECT_EQ(logCount("category: vantor1.0_levelfinish action: vantor1.0_levelfinish label: vantor1.0_levelfinish "
-                       "value: 6"),
-              1);
+    EXPECT_EQ(
+        logCount("category: vantor1.0_levelfinish action: vantor1.0_levelfinish label: vantor1.0_levelfinish "
+                 "value: 6"),
+        1);
     EXPECT_EQ(m_level->getBody()->getAnimation()->getCurrentMovementID(), "happy");
     bool fireworks = false;
     for (engine::Node* child : m_level->getChildren())
-        if (dynamic_cast<namespaceQZ::QZFireworks*>(child) && child->getLocalZOrder() == 100) fireworks = true;
+        if (dynamic_cast<namespaceQZ::QZFireworks*>(child) && child->getLocalZOrder() == 100)
+            fireworks = true;
     EXPECT_TRUE(fireworks);
     EXPECT_EQ(plays("Sounds/Public/leveldone.mp3"), 1);
     step(0.8);

@@ -184,7 +184,8 @@ TEST_P(Level6PlasterTest, TheChosenButtonLaysItsOwnPlaster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, Level6PlasterTest,
-                         ::testing::Values(PlasterCase{1, "woundplast2_U1_1.png"}, PlasterCase{3, "woundplast2_U3_3.png"},
+                         ::testing::Values(PlasterCase{1, "woundplast2_U1_1.png"},
+                                           PlasterCase{3, "woundplast2_U3_3.png"},
                                            PlasterCase{5, "woundplast2_U5_5.png"}),
                          [](const ::testing::TestParamInfo<PlasterCase>& info) {
                              return "Button" + std::to_string(info.param.button);
