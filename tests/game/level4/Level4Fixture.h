@@ -108,7 +108,11 @@ protected:
         QZTool* t = tool(name);
         ASSERT_NE(t, nullptr) << name;
         ASSERT_GT(t->getBoneRectCount(), 0) << name;
-        dragTool(t, target(name), rubMoves);
+        dragTool(t, aim(t, target(name)), rubMoves);
+    }
+    // Where the finger goes so that the tool's response point lands on `point`.
+    static Vec2 aim(QZTool* t, const Vec2& point) {
+        return point - t->getUseOffset(t->getResponsePoint());
     }
     void tapAt(const Vec2& p) {
         touchDown(p);
@@ -161,6 +165,14 @@ protected:
         ASSERT_NE(ok, nullptr);
         tapAt(worldCenter(ok));
         stepFrames(2);
+    }
+    // The visible node of that name under root (a hidden earlier one may share the name).
+    static engine::Node* findVisible(engine::Node* root, const std::string& name) {
+        if (!root || !root->isVisible()) return nullptr;
+        if (root->getName() == name) return root;
+        for (engine::Node* child : root->getChildren())
+            if (engine::Node* found = findVisible(child, name)) return found;
+        return nullptr;
     }
     static engine::Node* findIn(engine::Node* root, const std::string& name) {
         if (!root) return nullptr;
