@@ -1,7 +1,9 @@
 // The mini-game table, by game index. Each game fills its entry when it is built.
 #include "MiniGameLayer.h"
 #include "MiniGames/Classify/Classify.h"
+#include "MiniGames/FrogJump/FrogJump.h"
 #include "MiniGames/Mouse/Mouse.h"
+#include "MiniGames/SuperMan/SuperMan.h"
 
 #include "engine/base/Log.h"
 
@@ -16,8 +18,8 @@ MiniGameLayer* notBuiltYet() {
 }  // namespace
 
 MiniGameCreator MiniGameLayer::MINI_GAME_CREATOR_LIST[MiniGameLayer::GAME_COUNT] = {
-    notBuiltYet<0>,  // SuperMan::create
-    notBuiltYet<1>,  // FrogJump::create
+    []() -> MiniGameLayer* { return SuperMan::create(); },
+    []() -> MiniGameLayer* { return FrogJump::create(); },
     []() -> MiniGameLayer* { return Classify::create(); },
     []() -> MiniGameLayer* { return Mouse::create(); },
 };
