@@ -1,0 +1,7 @@
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Level5Common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Level5_3.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Level5_4.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Level5_4_FindBlood.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnergyBallScene.cpp
+)

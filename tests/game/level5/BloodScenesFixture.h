@@ -1,0 +1,167 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
+#include "levels/CustomLevelLayer.h"
+#include "levels/CustomLevelLayerPopups.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "tests/support/EngineTest.h"
+
+namespace blood_test {
+
+using engine::Rect;
+using engine::Vec2;
+
+// A later blood-test scene played by touches in a running scene; `m_layer` is the scene under test.
+class BloodScenesFixture : public clinic::test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+        // Records the blood test as the current treatment.
+        CustomLevelLayer::getLevelLayer(4, 3);
+        m_scene = engine::Scene::create();
+        runScene(m_scene);
+        stepFrames(1);
+    }
+
+    void stack(CustomLevelLayer* layer) {
+        ASSERT_NE(layer, nullptr);
+        runningScene()->addChild(layer);
+        stepFrames(2);
+    }
+
+    QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
+    static engine::Node* boneDisplay(engine::Armature* armature, const std::string& bone) {
+        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
+    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
+
+    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target` and lets go.
+    void dragTool(QZTool* t, const Vec2& target) {
+        const Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 20; ++i) {
+            touchMove(lerp(from, target, i / 20.f));
+            stepFrames(1);
+        }
+        touchUp(target);
+        stepFrames(1);
+    }
+
+    void useTool(const std::string& name) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_GT(t->getBoneRectCount(), 0) << name;
+        dragTool(t, center(t->getBoneRects().begin()->second));
+    }
+
+    // Takes the tool to the middle of its rectangle and rubs there with `moves` moves.
+    void rubWith(const std::string& name, int moves) {
+        QZTool* t = tool(name);
+        ASSERT_NE(t, nullptr) << name;
+        ASSERT_GT(t->getBoneRectCount(), 0) << name;
+        const Vec2 target = center(t->getBoneRects().begin()->second);
+        const Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 10; ++i) {
+            touchMove(lerp(from, target, i / 10.f));
+            stepFrames(1);
+        }
+        // The picture glides to the finger first; the tool answers at its response point.
+        step(0.3);
+        touchMove(target + Vec2(1, 0));
+        stepFrames(1);
+        const Vec2 finger = target - (t->getResponseWorldPos() - target);
+        for (int i = 0; i < moves; ++i) {
+            touchMove(finger + Vec2(i % 2 ? 6.f : -6.f, 0));
+            stepFrames(1);
+        }
+        touchUp(finger);
+        stepFrames(1);
+    }
+
+    // A finger on `at` rubbing left and right with `moves` moves.
+    void rubAt(const Vec2& at, int moves) {
+        touchDown(at);
+        stepFrames(1);
+        for (int i = 0; i < moves; ++i) {
+            touchMove(at + Vec2(i % 2 ? 4.f : -4.f, 0));
+            stepFrames(1);
+        }
+        touchUp(at);
+        stepFrames(1);
+    }
+
+    void tapAt(const Vec2& p) {
+        touchDown(p);
+        stepFrames(1);
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    FinishLayer* finishPopup() const {
+        if (!m_layer) return nullptr;
+        for (engine::Node* child : m_layer->getChildren())
+            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
+        return nullptr;
+    }
+
+    void confirmFinish() {
+        step(0.6);
+        ASSERT_NE(finishPopup(), nullptr);
+        step(4.5);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+
+    // The skip button's way: its yes, then the confirmation of the finish pop-up.
+    void skipByButton() {
+        engine::Node* skip = find("btn_skip");
+        ASSERT_NE(skip, nullptr);
+        tapAt(worldCenter(skip));
+        stepFrames(2);
+        engine::Node* yes = find("btn_yes");
+        ASSERT_NE(yes, nullptr);
+        tapAt(worldCenter(yes));
+        step(6.0);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+
+    template <class T>
+    T* stackedLayer() const {
+        for (engine::Node* child : runningScene()->getChildren())
+            if (auto* layer = dynamic_cast<T*>(child)) return layer;
+        return nullptr;
+    }
+
+    int plays(const std::string& file) const {
+        int n = 0;
+        for (const std::string& f : audioFiles("playEffect"))
+            if (f == file) ++n;
+        return n;
+    }
+
+    engine::Scene* m_scene = nullptr;
+    CustomLevelLayer* m_layer = nullptr;
+};
+
+}  // namespace blood_test
