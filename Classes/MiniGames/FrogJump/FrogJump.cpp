@@ -92,9 +92,12 @@ engine::Size FrogJump::leafSize() const {
 
 float FrogJump::columnX(int column, float leafWidth) {
     switch (column) {
-        case 0: return leafWidth / 2.f;
-        case 1: return DESIGN_WIDTH - leafWidth / 2.f;
-        default: return DESIGN_WIDTH / 2.f;
+        case 0:
+            return leafWidth / 2.f;
+        case 1:
+            return DESIGN_WIDTH - leafWidth / 2.f;
+        default:
+            return DESIGN_WIDTH / 2.f;
     }
 }
 
@@ -171,7 +174,9 @@ void FrogJump::generateLeaves(int row, bool centred, int avoidColumn) {
 
 void FrogJump::setTouchEnable() {
     m_pTouchListener = engine::EventListenerTouchOneByOne::create();
-    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onTouchBegan(touch);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, m_pContentLayer);
 }
 
@@ -181,7 +186,8 @@ bool FrogJump::onTouchBegan(engine::Touch* touch) {
     const engine::Vec2 world = touch->getLocation();
     for (engine::Node* leaf : engine::Vector<engine::Node*>(m_leaves)) {
         const engine::Size size = leaf->getContentSize();
-        if (!engine::Rect(0.f, 0.f, size.width, size.height).containsPoint(leaf->convertToNodeSpace(world))) continue;
+        if (!engine::Rect(0.f, 0.f, size.width, size.height).containsPoint(leaf->convertToNodeSpace(world)))
+            continue;
         if (leaf->getTag() != 1) return true;
         for (const Bell& bell : kBells) {
             if (leaf->getName() != bell.frame) continue;
@@ -253,7 +259,8 @@ void FrogJump::jumpEnd() {
     m_pFrog->setVisible(true);
     m_pJumpingFrog->stopAllActions();
     m_pJumpingFrog->setVisible(false);
-    const engine::Vec2 foot = m_pFrog->convertToWorldSpace(engine::Vec2(m_pFrog->getContentSize().width / 2.f, 0.f));
+    const engine::Vec2 foot =
+        m_pFrog->convertToWorldSpace(engine::Vec2(m_pFrog->getContentSize().width / 2.f, 0.f));
     playScoreParticle(convertToNodeSpace(foot));
 }
 

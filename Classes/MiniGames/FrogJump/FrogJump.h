@@ -87,9 +87,9 @@ private:
     engine::Size leafSize() const;
 
     namespaceQZ::RecyclableNode<engine::Node*> m_leafPool;  // leaves that left the screen
-    engine::Vector<engine::Node*> m_leaves;                // on the pond, in order of creation
-    engine::Sprite* m_pFrog = nullptr;                     // in the content sub-layer
-    engine::Sprite* m_pJumpingFrog = nullptr;              // in the content sub-layer
+    engine::Vector<engine::Node*> m_leaves;                 // on the pond, in order of creation
+    engine::Sprite* m_pFrog = nullptr;                      // in the content sub-layer
+    engine::Sprite* m_pJumpingFrog = nullptr;               // in the content sub-layer
     bool m_bJumping = false;
     int m_iMovingLeaves = 0;
     engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;  // held by the dispatcher

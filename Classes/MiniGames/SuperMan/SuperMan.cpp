@@ -41,8 +41,9 @@ constexpr float kWallThickness = 5.f;
 // Material of planes and birds: no mass, no bounce, no friction.
 constexpr engine::PhysicsMaterial kHardMaterial(0.f, 0.f, 0.f);
 
-engine::PhysicsBody* staticBox(const engine::Size& size, int category, int contactTest,
-                               const engine::PhysicsMaterial& material = engine::PHYSICSBODY_MATERIAL_DEFAULT) {
+engine::PhysicsBody* staticBox(
+    const engine::Size& size, int category, int contactTest,
+    const engine::PhysicsMaterial& material = engine::PHYSICSBODY_MATERIAL_DEFAULT) {
     engine::PhysicsBody* body = engine::PhysicsBody::createBox(size, material);
     body->setDynamic(false);
     body->setCategoryBitmask(category);
@@ -130,7 +131,8 @@ void SuperMan::initSuperMan() {
     body->setLinearDamping(0.f);
     body->setCategoryBitmask(CATEGORY_HERO);
     body->setCollisionBitmask(CATEGORY_CEILING | CATEGORY_PLANE);
-    body->setContactTestBitmask(CATEGORY_CEILING | CATEGORY_PLANE | CATEGORY_BELL | CATEGORY_BIRD | CATEGORY_GROUND);
+    body->setContactTestBitmask(CATEGORY_CEILING | CATEGORY_PLANE | CATEGORY_BELL | CATEGORY_BIRD |
+                                CATEGORY_GROUND);
     m_pHero->setPhysicsBody(body);
     m_pHero->setPosition(VisibleRect::left() + engine::Vec2(m_pHero->getContentSize().width, 0.f));
     addToContentLayer(m_pHero, 0, -1);
@@ -145,7 +147,8 @@ void SuperMan::initTopGround() {
     const float width = VisibleRect::visibleSize().width;
 
     engine::Node* ground = engine::Node::create();
-    engine::PhysicsBody* groundBody = staticBox(engine::Size(width, kWallThickness), CATEGORY_GROUND, CATEGORY_HERO);
+    engine::PhysicsBody* groundBody =
+        staticBox(engine::Size(width, kWallThickness), CATEGORY_GROUND, CATEGORY_HERO);
     groundBody->setLinearDamping(0.f);
     ground->setPhysicsBody(groundBody);
     ground->setPosition(VisibleRect::bottom());
@@ -153,7 +156,8 @@ void SuperMan::initTopGround() {
     addToContentLayer(ground, 0, -1);
 
     engine::Node* ceiling = engine::Node::create();
-    engine::PhysicsBody* ceilingBody = staticBox(engine::Size(width, kWallThickness), CATEGORY_CEILING, CATEGORY_HERO);
+    engine::PhysicsBody* ceilingBody =
+        staticBox(engine::Size(width, kWallThickness), CATEGORY_CEILING, CATEGORY_HERO);
     ceilingBody->setCollisionBitmask(CATEGORY_HERO);
     ceilingBody->setLinearDamping(0.f);
     ceiling->setPhysicsBody(ceilingBody);
@@ -174,7 +178,9 @@ void SuperMan::setTouchEnable() {
 
     // On the layer itself, so the frame's pause silences it too.
     m_pContactListener = engine::EventListenerPhysicsContact::create();
-    m_pContactListener->onContactBegin = [this](engine::PhysicsContact& contact) { return onContactBegin(contact); };
+    m_pContactListener->onContactBegin = [this](engine::PhysicsContact& contact) {
+        return onContactBegin(contact);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pContactListener, this);
 }
 
@@ -199,7 +205,8 @@ void SuperMan::scroll() {
     m_pBackgroundA->setPositionX(m_pBackgroundA->getPositionX() - SKY_STEP);
     m_pBackgroundB->setPositionX(m_pBackgroundB->getPositionX() - SKY_STEP);
     if (m_pBackgroundA->getContentSize().width / 2.f + m_pBackgroundA->getPositionX() <= 0.f) {
-        m_pBackgroundA->setPositionX(m_pBackgroundB->getPositionX() + m_pBackgroundB->getContentSize().width - 1.f);
+        m_pBackgroundA->setPositionX(m_pBackgroundB->getPositionX() + m_pBackgroundB->getContentSize().width -
+                                     1.f);
         std::swap(m_pBackgroundA, m_pBackgroundB);
     }
 
@@ -236,8 +243,8 @@ void SuperMan::generateGears(float /*dt*/) {
 
     const float laneHeight = VisibleRect::visibleSize().height / 4.f;
     const float bandBottom = VisibleRect::bottom().y + static_cast<float>(s_iLaneIndex) * laneHeight;
-    const auto y = static_cast<float>(namespaceQZ::QZUtility::getRandNum(static_cast<double>(bandBottom),
-                                                                         static_cast<double>(bandBottom + laneHeight)));
+    const auto y = static_cast<float>(namespaceQZ::QZUtility::getRandNum(
+        static_cast<double>(bandBottom), static_cast<double>(bandBottom + laneHeight)));
     const double g = namespaceQZ::QZUtility::getNormalDistribution(3.0, 1.0);
     const int k = namespaceQZ::QZUtility::getRandNum(0, 2);
     addGear(gearIndexFor(g, k), y);
@@ -259,8 +266,8 @@ engine::Node* SuperMan::addGear(int gearIndex, float y) {
         if (armature) {
             armature->getAnimation()->play(name);
             gear = armature;
-            body = staticBox(gear->getContentSize(), gearIndex < 6 ? CATEGORY_BIRD : CATEGORY_PLANE, CATEGORY_HERO,
-                             kHardMaterial);
+            body = staticBox(gear->getContentSize(), gearIndex < 6 ? CATEGORY_BIRD : CATEGORY_PLANE,
+                             CATEGORY_HERO, kHardMaterial);
             if (gearIndex >= 6) body->setCollisionBitmask(CATEGORY_HERO);
         }
     }
@@ -397,7 +404,8 @@ void SuperMan::showTimeLabel(bool plus, const std::string& text) {
     engine::Label*& label = plus ? m_pPlusLabel : m_pMinusLabel;
     const std::string shown = (plus ? "+" : "-") + text;
     if (!label) {
-        label = engine::Label::createWithBMFont(plus ? kPlusFont : kMinusFont, shown, engine::TextHAlignment::CENTER);
+        label = engine::Label::createWithBMFont(plus ? kPlusFont : kMinusFont, shown,
+                                                engine::TextHAlignment::CENTER);
         if (!label) return;
         addToUILayer(label, 0, -1);
     } else {

@@ -122,14 +122,14 @@ private:
     // The hero body, or null after a plane hit.
     engine::PhysicsBody* heroBody() const;
 
-    engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;       // held by the dispatcher
-    engine::EventListenerPhysicsContact* m_pContactListener = nullptr;    // held by the dispatcher
-    engine::Armature* m_pHero = nullptr;                                  // in the content sub-layer
-    engine::Sprite* m_pBackgroundA = nullptr;                             // in the background sub-layer
+    engine::EventListenerTouchOneByOne* m_pTouchListener = nullptr;     // held by the dispatcher
+    engine::EventListenerPhysicsContact* m_pContactListener = nullptr;  // held by the dispatcher
+    engine::Armature* m_pHero = nullptr;                                // in the content sub-layer
+    engine::Sprite* m_pBackgroundA = nullptr;                           // in the background sub-layer
     engine::Sprite* m_pBackgroundB = nullptr;
     engine::Vector<engine::Node*> m_gears;  // obstacles still on their way, oldest first
     bool m_bRunning = false;
     int m_iSecondsFlown = 0;
-    engine::Label* m_pPlusLabel = nullptr;   // in the UI sub-layer, made on first use
+    engine::Label* m_pPlusLabel = nullptr;  // in the UI sub-layer, made on first use
     engine::Label* m_pMinusLabel = nullptr;
 };

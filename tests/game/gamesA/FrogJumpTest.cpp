@@ -187,7 +187,8 @@ TEST_F(FrogJumpTest, TheWaterDropsTheFrogAndEndsTheGame) {
     EXPECT_EQ(game->getScore(), 10);
 }
 
-class FrogBellTest : public FrogJumpTest, public ::testing::WithParamInterface<std::pair<const char*, int>> {};
+class FrogBellTest : public FrogJumpTest,
+                     public ::testing::WithParamInterface<std::pair<const char*, int>> {};
 
 TEST_P(FrogBellTest, ABellLeafAddsItsSecondsAndLosesItsBell) {
     FrogJump* game = playFrog();
@@ -207,7 +208,8 @@ TEST_P(FrogBellTest, ABellLeafAddsItsSecondsAndLosesItsBell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bells, FrogBellTest,
-                         ::testing::Values(std::make_pair("FJ_Bell1.png", 2), std::make_pair("FJ_Bell2.png", 3),
+                         ::testing::Values(std::make_pair("FJ_Bell1.png", 2),
+                                           std::make_pair("FJ_Bell2.png", 3),
                                            std::make_pair("FJ_Bell3.png", 5)));
 
 TEST_F(FrogJumpTest, PlayedByTapsABellRowComesAt150PointsAndTheGameEndsByTime) {

@@ -170,8 +170,8 @@ TEST(SuperManGears, TheDrawPicksPlanesBirdsOrBells) {
         int index;
     };
     const Case cases[] = {
-        {-1.0, 0, 6}, {1.19, 2, 8}, {1.2, 0, 3}, {3.0, 1, 4}, {3.79, 2, 5},
-        {3.8, 1, 0},  {4.29, 0, 0}, {4.3, 2, 1}, {4.79, 0, 1}, {4.8, 1, 2}, {7.0, 0, 2},
+        {-1.0, 0, 6}, {1.19, 2, 8}, {1.2, 0, 3},  {3.0, 1, 4}, {3.79, 2, 5}, {3.8, 1, 0},
+        {4.29, 0, 0}, {4.3, 2, 1},  {4.79, 0, 1}, {4.8, 1, 2}, {7.0, 0, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(SuperMan::gearIndexFor(c.g, c.k), c.index) << c.g << " " << c.k;
 }
