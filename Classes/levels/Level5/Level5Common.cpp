@@ -7,7 +7,7 @@
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
 
-#if __has_include("levels/Level5/Level5.h")
+#ifdef LEVEL5_GROUP_LINKED
 #include "levels/Level5/Level5.h"
 #define LEVEL5_HAS_ENTRY 1
 #endif

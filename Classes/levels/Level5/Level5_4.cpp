@@ -30,11 +30,11 @@
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
 
-#if __has_include("levels/Level5/Level5.h")
+#ifdef LEVEL5_GROUP_LINKED
 #include "levels/Level5/Level5.h"
 #define LEVEL5_4_HAS_ENTRY 1
 #endif
-#if __has_include("levels/Level5/Level5_5.h")
+#ifdef LEVEL5_GROUP_LINKED
 #include "levels/Level5/Level5_5.h"
 #define LEVEL5_4_HAS_NEXT 1
 #endif
