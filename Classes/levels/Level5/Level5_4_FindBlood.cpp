@@ -60,6 +60,10 @@ engine::Sprite* Level5_4_FindBlood::getCell(int index) const {
     return m_cells[static_cast<std::size_t>(index)];
 }
 
+bool Level5_4_FindBlood::isFound(int index) const {
+    return index >= 0 && index < kCellCount && m_found[static_cast<std::size_t>(index)];
+}
+
 void Level5_4_FindBlood::onEnter() {
     QZWidgetLayer::onEnter();
     AdsManager::getInstance()->setVisiable(ADS_BANNER, false);
@@ -146,6 +150,8 @@ void Level5_4_FindBlood::moveJoystick(float) {
 }
 
 void Level5_4_FindBlood::getTarget(const std::string& name, const engine::Rect&) {
+    for (std::size_t i = 0; i < kCells.size(); ++i)
+        if (name == kCells[i].name) m_found[i] = true;
     for (engine::Sprite* icon : m_icons) {
         if (!icon->getChildren().empty()) continue;
         const engine::Size size = icon->getContentSize();

@@ -67,6 +67,8 @@ public:
     const std::vector<engine::Sprite*>& getIcons() const { return m_icons; }
     engine::ui::Button* getBackButton() const { return m_pBack; }
     engine::Sprite* getCell(int index) const;
+    // Whether the cell of that table index has been found.
+    bool isFound(int index) const;
 
 private:
     void initFilter();
@@ -80,5 +82,6 @@ private:
     std::vector<engine::Sprite*> m_icons;                 // children of the strip, left to right
     engine::ui::Button* m_pBack = nullptr;                // in the layout
     std::array<engine::Sprite*, kCellCount> m_cells{};    // children of the picture
+    std::array<bool, kCellCount> m_found{};
     bool m_bLeaving = false;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Armature.h"
@@ -151,6 +152,14 @@ protected:
         for (engine::Node* child : runningScene()->getChildren())
             if (auto* layer = dynamic_cast<T*>(child)) return layer;
         return nullptr;
+    }
+
+    // The running scene drawn into `name` (in the test's working folder), for a look.
+    void screenshot(const std::string& name) const {
+        engine::RefPtr<engine::Canvas> canvas = engine::Canvas::create();
+        canvas->setClearColor(engine::Color4B::BLACK);
+        canvas->drawScene(runningScene());
+        EXPECT_TRUE(canvas->saveToFile(name));
     }
 
     int plays(const std::string& file) const {

@@ -91,6 +91,7 @@ TEST_F(Level5_3Test, PlaysByTouchesToItsFinishAndHandsOver) {
 
     useTool("bloodNeedle");
     ASSERT_NE(m_draw->getNeedle(), nullptr);
+    screenshot("level5_3_screenshot.png");
     EXPECT_EQ(tool("tube")->getBoneRects().count("Blood_needle_1"), 1u);
     EXPECT_EQ(plays("Sounds/Level3/stab.mp3"), 1);
     EXPECT_EQ(plays("Sounds/Public/hurt.mp3"), 1);
