@@ -85,7 +85,8 @@ void Level5_3::initModel() {
     m_pArmOverlay = engine::Sprite::create(kArmOverlay);
     if (m_pArmOverlay) {
         m_pArmOverlay->setName("Level5_3_arm");
-        addToBgLayer(m_pArmOverlay, 0, engine::Node::INVALID_TAG);
+        // Above the background picture, which the layer sets after the model.
+        addToBgLayer(m_pArmOverlay, 1, engine::Node::INVALID_TAG);
         _G_SetPosition(m_pArmOverlay, 640 / 2 + 105, 960 / 2 + 180, BORDER_DESIGN, BORDER_DESIGN);
         m_pArmOverlay->setVisible(false);
     } else {
