@@ -19,7 +19,6 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
 #include "levels/Level1/Level1.h"
-#include "levels/Level1/Level1_2.h"
 #include "levels/Level1/Level1_3.h"
 #include "libs/AdapterScreen.h"
 #include "libs/ClipLayer.h"
@@ -73,11 +72,9 @@ Level1_4* Level1_4::create() {
 Level1_4::~Level1_4() = default;
 
 bool Level1_4::init() {
-    // The scene's frames come with the earlier scenes' sheets; they are loaded again if they went
-    // (before the layout: its picker shows frames of them).
+    // The scene's frames come with the third scene's sheet; it is loaded again if it went
+    // (before the layout: its picker shows frames of it).
     auto* frames = engine::SpriteFrameCache::getInstance();
-    if (!frames->findSpriteFrame("needle1_0.png"))
-        frames->addSpriteFramesWithFile(Level1_2::kImagesSheet, Level1_2::kImagesTexture);
     if (!frames->findSpriteFrame("needle1_1.png"))
         frames->addSpriteFramesWithFile(Level1_3::kImagesSheet, Level1_3::kImagesTexture);
     if (!initWithUI(kLayoutFile)) return false;
