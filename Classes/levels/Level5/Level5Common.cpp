@@ -7,10 +7,7 @@
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
 
-#ifdef LEVEL5_GROUP_LINKED
 #include "levels/Level5/Level5.h"
-#define LEVEL5_HAS_ENTRY 1
-#endif
 
 namespace level5 {
 
@@ -59,19 +56,8 @@ engine::Node* addParticle(engine::Node* parent, const std::string& file, const e
     return particle;
 }
 
-engine::Armature* entryBody(Level5* entry) {
-#ifdef LEVEL5_HAS_ENTRY
-    return entry ? entry->getBody() : nullptr;
-#else
-    (void)entry;
-    return nullptr;
-#endif
-}
+engine::Armature* entryBody(Level5* entry) { return entry ? entry->getBody() : nullptr; }
 
-void clearAllFinished() {
-#ifdef LEVEL5_HAS_ENTRY
-    Level5::IsAllGameFinished = false;
-#endif
-}
+void clearAllFinished() { Level5::IsAllGameFinished = false; }
 
 }  // namespace level5

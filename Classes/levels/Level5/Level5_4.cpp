@@ -19,9 +19,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5Common.h"
 #include "levels/Level5/Level5_3.h"
 #include "levels/Level5/Level5_4_FindBlood.h"
+#include "levels/Level5/Level5_5.h"
 #include "libs/AdapterScreen.h"
 #include "libs/QZArmature.h"
 #include "libs/QZTouchableSprite.h"
@@ -30,14 +32,6 @@
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
 
-#ifdef LEVEL5_GROUP_LINKED
-#include "levels/Level5/Level5.h"
-#define LEVEL5_4_HAS_ENTRY 1
-#endif
-#ifdef LEVEL5_GROUP_LINKED
-#include "levels/Level5/Level5_5.h"
-#define LEVEL5_4_HAS_NEXT 1
-#endif
 
 using engine::Vec2;
 
@@ -152,11 +146,7 @@ void Level5_4::initSpecialTools() {
 }
 
 bool Level5_4::isAllSceneFinish() {
-#ifdef LEVEL5_4_HAS_ENTRY
     return Level5::IsAllGameFinished && isGameFinish();
-#else
-    return isGameFinish();
-#endif
 }
 
 void Level5_4::endDrag(QZTool* tool) {
@@ -383,9 +373,7 @@ void Level5_4::skip() {
 }
 
 void Level5_4::goTo1_5() {
-#ifdef LEVEL5_4_HAS_ENTRY
     if (m_pEntry) m_pEntry->setVisible(true);
-#endif
     if (engine::Armature* body = level5::entryBody(m_pEntry)) {
         body->setVisible(true);
         _G_SetPosition(body, 320, 300, BORDER_DESIGN, BORDER_BOTTOM);
@@ -403,11 +391,7 @@ void Level5_4::goTo1_5() {
         m_pRack->stopAllActions();
     }
     clearTool();
-#ifdef LEVEL5_4_HAS_NEXT
     Level5_5* next = Level5_5::create(m_pEntry);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (next && scene) scene->addChild(next);
-#else
-    engine::log("Level5_4: the medicine scene is not built yet");
-#endif
 }

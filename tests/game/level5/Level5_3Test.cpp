@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/skeleton/ArmatureAnimation.h"
+#include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5_3.h"
 #include "levels/Level5/Level5_4.h"
 #include "libs/QZTouchableSprite.h"
@@ -63,6 +64,7 @@ TEST_F(Level5_3Test, BuildsTheArmWithItsFiveToolsInBarOrder) {
 }
 
 TEST_F(Level5_3Test, PlaysByTouchesToItsFinishAndHandsOver) {
+    Level5::IsAllGameFinished = true;
     ASSERT_NE(open(), nullptr);
     tieTourniquet();
     EXPECT_TRUE(m_draw->getTourniquet()->isVisible());
@@ -107,6 +109,7 @@ TEST_F(Level5_3Test, PlaysByTouchesToItsFinishAndHandsOver) {
     EXPECT_EQ(m_draw->getDoneToolCount(), 5);
     confirmFinish();
     EXPECT_TRUE(m_draw->isGameFinish());
+    EXPECT_TRUE(Level5::IsAllGameFinished);
     EXPECT_NE(stackedLayer<Level5_4>(), nullptr);
     EXPECT_TRUE(m_draw->getArmOverlay()->isVisible());
     EXPECT_EQ(m_draw->getRack(), nullptr);
@@ -146,10 +149,12 @@ TEST_F(Level5_3Test, TheVeinCountsOnlyHalfASecondAfterTheTightening) {
 }
 
 TEST_F(Level5_3Test, SkippingShowsTheFinishedArmAndHandsOver) {
+    Level5::IsAllGameFinished = true;
     ASSERT_NE(open(), nullptr);
     tieTourniquet();
     skipByButton();
     EXPECT_FALSE(m_draw->isGameFinish());
+    EXPECT_FALSE(Level5::IsAllGameFinished);
     EXPECT_TRUE(m_draw->getArmOverlay()->isVisible());
     EXPECT_FALSE(m_draw->getTourniquet()->isVisible());
     EXPECT_EQ(m_draw->getVein()->getOpacity(), 255);

@@ -8,9 +8,11 @@
 #include "engine/scene/Node.h"
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/ui/Button.h"
+#include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5_3.h"
 #include "levels/Level5/Level5_4.h"
 #include "levels/Level5/Level5_4_FindBlood.h"
+#include "levels/Level5/Level5_5.h"
 #include "libs/QZArmature.h"
 #include "libs/QZFilter.h"
 #include "libs/QZTouchableSprite.h"
@@ -108,6 +110,7 @@ TEST_F(Level5_4Test, BuildsOverTheBloodDraw) {
 }
 
 TEST_F(Level5_4Test, PlaysByTouchesThroughTheMicroscopeToItsFinish) {
+    Level5::IsAllGameFinished = true;
     ASSERT_NE(open(), nullptr);
     tapAt(grip(tool("paste")));
     EXPECT_TRUE(m_scene4->getPlasterBox()->isVisible());
@@ -151,8 +154,10 @@ TEST_F(Level5_4Test, PlaysByTouchesThroughTheMicroscopeToItsFinish) {
     EXPECT_EQ(m_scene4->getDoneToolCount(), 4);
     confirmFinish();
     EXPECT_TRUE(m_scene4->isGameFinish());
+    EXPECT_TRUE(m_scene4->isAllSceneFinish());
     EXPECT_FALSE(m_scene4->isVisible());
     EXPECT_FALSE(m_draw->isVisible());
+    EXPECT_NE(stackedLayer<Level5_5>(), nullptr);
 }
 
 TEST_F(Level5_4Test, OnlyATapOnTheStrawWhileItWaitsRunsTheDraw) {
@@ -220,9 +225,12 @@ TEST_F(Level5_4Test, TheMicroscopeFillsItsIconsFromTheLeftAndShowsTheBackLast) {
 
 TEST_F(Level5_4Test, SkippingShowsNothingOfTheAnalysisAndLeaves) {
     ASSERT_NE(open(), nullptr);
+    Level5::IsAllGameFinished = true;
     choosePlaster(2);
     skipByButton();
     EXPECT_FALSE(m_scene4->isGameFinish());
+    EXPECT_FALSE(Level5::IsAllGameFinished);
+    EXPECT_NE(stackedLayer<Level5_5>(), nullptr);
     EXPECT_FALSE(m_scene4->isVisible());
     EXPECT_FALSE(m_draw->isVisible());
 }
