@@ -33,6 +33,9 @@ protected:
         if (!game) return nullptr;
         startPlay();
         game->unschedule(Mouse::kSpawnKey);
+        // The first spawn came at once; let it go down again.
+        step(kAppear + MouseHole::WAIT_TIME + kAppear + 0.1);
+        EXPECT_EQ(busyHoles(game), 0);
         return game;
     }
     static MouseHole* hole(Mouse* game, int i) { return game->getHoles().at(static_cast<std::size_t>(i)); }
@@ -182,8 +185,12 @@ TEST_F(MouseTest, TapsOnAnEmptyHoleOrBetweenHolesDoNothing) {
     // Between the squares of holes 0 and 1 (x 200..240 lies outside both).
     tap(Vec2(220.f, 380.f));
     EXPECT_EQ(game->getHammer(), nullptr);
-    // Just outside hole 4's square, above it, and just inside at its corners.
-    MouseHole* h = hole(game, 4);
+    // Just outside the square of a hole that never had an occupant, above it, and just inside
+    // at its corner.
+    MouseHole* h = nullptr;
+    for (MouseHole* candidate : game->getHoles())
+        if (!h && candidate->getHoleType() == MOUSE_HOLE_NONE) h = candidate;
+    ASSERT_NE(h, nullptr);
     tap(h->getPosition() + Vec2(0.f, 41.f));
     EXPECT_EQ(game->getHammer(), nullptr);
     tap(h->getPosition() + Vec2(-79.f, -119.f));
@@ -333,7 +340,7 @@ TEST_F(MouseTest, PlayedByTapsToTheEndItPaysGemsAndKeepsTheBestScore) {
                 (state == MouseHole::STATE_APPEARING || state == MouseHole::STATE_WAITING))
                 up.push_back(h);
         }
-        if (!screenshot && now() > 20.0 && up.size() >= 2 && busyHoles(game) >= 4) {
+        if (!screenshot && now() > 10.0 && !up.empty() && busyHoles(game) >= 3) {
             saveScreenshot("holes_game.png");
             screenshot = true;
         }
@@ -341,6 +348,7 @@ TEST_F(MouseTest, PlayedByTapsToTheEndItPaysGemsAndKeepsTheBestScore) {
         step(0.2);
     }
     ASSERT_TRUE(game->isFinished());
+    EXPECT_TRUE(screenshot);
     EXPECT_EQ(textOf("text_timer"), "00:00");
     EXPECT_NE(childOf<MiniFinishLayer>(game), nullptr) << "time over opens the pop-up at once";
     const int score = game->getScore();
