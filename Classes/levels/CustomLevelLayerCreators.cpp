@@ -4,6 +4,7 @@
 #include "levels/Level2/Level2.h"
 #include "levels/Level3/Level3.h"
 #include "levels/Level4/Level4.h"
+#include "levels/Level5/Level5.h"
 #include "levels/Level6/Level6.h"
 
 LevelCreator CustomLevelLayer::LEVEL_CREATOR_LIST[CustomLevelLayer::LEVEL_COUNT] = {
@@ -11,6 +12,6 @@ LevelCreator CustomLevelLayer::LEVEL_CREATOR_LIST[CustomLevelLayer::LEVEL_COUNT]
     Level2::create,
     Level3::create,
     Level4::create,
-    nullptr,  // Level5::create
+    Level5::create,
     Level6::create,
 };

@@ -6,10 +6,8 @@
 #include "levels/CustomLevelLayer.h"
 
 namespace engine {
+class Label;
 class Sprite;
-namespace ui {
-class Text;
-}
 }  // namespace engine
 
 class Level5;
@@ -60,7 +58,7 @@ public:
 
     Level5* getEntry() const { return m_pEntry; }
     engine::Sprite* getGlass() const { return m_pGlass; }
-    engine::ui::Text* getReading() const { return m_pReading; }
+    engine::Label* getReading() const { return m_pReading; }
     ToolPageControl* getToolBar() const { return m_pToolBar; }
 
 private:
@@ -73,7 +71,8 @@ private:
 
     Level5* m_pEntry = nullptr;                // not owned; stays in the scene beneath
     engine::Sprite* m_pGlass = nullptr;        // borrowed: child of the tools layer
-    engine::ui::Text* m_pReading = nullptr;    // borrowed: child of the thermometer sprite
+    engine::Label* m_pReading = nullptr;       // borrowed: child of the thermometer sprite
     ToolPageControl* m_pToolBar = nullptr;     // borrowed: child of the content layer
     unsigned int m_thermometerSound = 0;       // the looping effect while the reading runs
+    engine::Sprite* m_pStethoscopeMark = nullptr;  // borrowed: child of the tools layer
 };

@@ -57,6 +57,7 @@ public:
     engine::Armature* getPouringVial() const { return m_pPouringVial; }
     engine::Sprite* getArrow() const { return m_pArrow; }
     bool isClosing() const { return m_bClosing; }
+    bool isPouring() const { return m_bPouring; }
 
 private:
     void finalSequence();
@@ -73,4 +74,6 @@ private:
     // Set once the final sequence runs: it runs once per pop-up and nothing closes it meanwhile.
     bool m_bClosing = false;
     bool m_bClosed = false;
+    // A pour runs from the tap on its vial until the big vial reaches its next stage.
+    bool m_bPouring = false;
 };
