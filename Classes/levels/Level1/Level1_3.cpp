@@ -4,9 +4,9 @@
 #include <new>
 
 #include "AudioHelper.h"
+#include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionColor.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
@@ -196,8 +196,8 @@ void Level1_3::enterPliers(QZTool* tool) {
         const Vec2 world = m_pToolsLayer ? m_pToolsLayer->convertToWorldSpace(m_pPliers->getPosition())
                                          : m_pPliers->getPosition();
         const Vec2 arrow = world + Vec2(-100, -80);
-        showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(arrow) : arrow, DIRECTION_DOWN,
-                      "");
+        showIndicator(m_pIndicatorLayer ? m_pIndicatorLayer->convertToNodeSpace(arrow) : arrow,
+                      DIRECTION_DOWN, "");
         m_pPliers->setTouchEnable(
             [this, tool](engine::Touch* touch, engine::Event*) {
                 if (m_iPliersSqueezes >= kSqueezes) {
@@ -283,15 +283,16 @@ void Level1_3::finishBb(QZTool* tool) {
         addToUILayer(cream, 200, 0);
     }
     if (m_pBone) m_pBone->setSpriteFrame("bone_3.png");
-    runStep(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
-                                         if (!setToolDoneWithoutImage(tool, false, true)) return;
-                                         tool->setVisible(true);
-                                         if (m_pBb) {
-                                             m_pBb->removeFromParent();
-                                             m_pBb = nullptr;
-                                         }
-                                         setGameFinish(false, 0.5f);
-                                     })));
+    runStep(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
+                                     if (!setToolDoneWithoutImage(tool, false, true)) return;
+                                     tool->setVisible(true);
+                                     if (m_pBb) {
+                                         m_pBb->removeFromParent();
+                                         m_pBb = nullptr;
+                                     }
+                                     setGameFinish(false, 0.5f);
+                                 })));
 }
 
 void Level1_3::skip() {

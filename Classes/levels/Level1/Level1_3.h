@@ -73,7 +73,7 @@ private:
     engine::Vec2 bonePosition() const;
     engine::Vec2 toTools(const engine::Vec2& world) const;
 
-    engine::Sprite* m_pBone = nullptr;                  // borrowed: child of the content layer
+    engine::Sprite* m_pBone = nullptr;  // borrowed: child of the content layer
     int m_iPliersSqueezes = 0;
     namespaceQZ::QZTouchableSprite* m_pPliers = nullptr;  // borrowed: child of the tools layer
     engine::Armature* m_pBb = nullptr;                    // borrowed: child of the tools layer

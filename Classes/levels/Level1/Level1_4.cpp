@@ -290,11 +290,12 @@ void Level1_4::showPaste(int index) {
     } else {
         engine::log("Level1_4: paste %d could not be laid", index + 1);
     }
-    runStep(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
-                                         if (!setToolDoneWithoutImage(tool, true, true)) return;
-                                         initBinders();
-                                         turnToolBar();
-                                     })));
+    runStep(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
+                                     if (!setToolDoneWithoutImage(tool, true, true)) return;
+                                     initBinders();
+                                     turnToolBar();
+                                 })));
 }
 
 void Level1_4::setupGauze() {
@@ -312,8 +313,8 @@ void Level1_4::setupGauze() {
         add2ToolsLayer(m_pGauzeRoll, 200, 0);
         moveGauze(m_pGauzeRoll, tool);
     }
-    auto* strip = engine::Sprite::create(format("Levels/Level1/binder_%d_%d.png", m_iChosenBandage + 1,
-                                                m_iChosenBandage + 1));
+    auto* strip = engine::Sprite::create(
+        format("Levels/Level1/binder_%d_%d.png", m_iChosenBandage + 1, m_iChosenBandage + 1));
     if (!strip) {
         engine::log("Level1_4: no gauze strip picture %d", m_iChosenBandage + 1);
         strip = engine::Sprite::create();
@@ -389,10 +390,9 @@ void Level1_4::skip() {
     engine::log("------->>>>>>12");
     if (m_bGroupEndQueued) return;
     m_bGroupEndQueued = true;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay),
-                                       engine::CallFunc::create([this]() {
-                                           setVisible(false);
-                                           engine::NotificationCenter::getInstance()->postNotification(
-                                               kAllGameEnd);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
+            setVisible(false);
+            engine::NotificationCenter::getInstance()->postNotification(kAllGameEnd);
+        })));
 }

@@ -100,14 +100,14 @@ private:
     void runStep(engine::FiniteTimeAction* action);
     QZTool* currentTool() const;
 
-    engine::Sprite* m_pBody = nullptr;                           // borrowed: child of the background layer
-    engine::Sprite* m_pWound = nullptr;                          // borrowed: child of the body picture
+    engine::Sprite* m_pBody = nullptr;   // borrowed: child of the background layer
+    engine::Sprite* m_pWound = nullptr;  // borrowed: child of the body picture
     int m_iStitchCount = 0;
-    engine::ui::Widget* m_pItemBox = nullptr;                    // borrowed: in the layout
-    engine::ui::ScrollView* m_pItemList = nullptr;               // borrowed: in the layout
+    engine::ui::Widget* m_pItemBox = nullptr;       // borrowed: in the layout
+    engine::ui::ScrollView* m_pItemList = nullptr;  // borrowed: in the layout
     std::vector<engine::RefPtr<engine::ui::Button>> m_itemButtons;
-    namespaceQZ::QZTouchableSprite* m_pGauzeRoll = nullptr;      // borrowed: child of the tools layer
-    ClipLayer* m_pClipLayer = nullptr;                           // borrowed: child of the content layer
+    namespaceQZ::QZTouchableSprite* m_pGauzeRoll = nullptr;  // borrowed: child of the tools layer
+    ClipLayer* m_pClipLayer = nullptr;                       // borrowed: child of the content layer
     int m_iGauzePass = 0;
     int m_iDragDirection = kDragRight;
     float m_fDragSum = 0.f;

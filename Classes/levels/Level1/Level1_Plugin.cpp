@@ -34,8 +34,8 @@ struct Electrode {
 };
 
 const Electrode kTable[Level1_Plugin::kElectrodes] = {
-    {"electrode1", "Electrode_1_3.png", Vec2(57, 323), "Electrode_1_5.png", Vec2(59, 409), "Electrode_1_4.png",
-     "greenEffects.plist"},
+    {"electrode1", "Electrode_1_3.png", Vec2(57, 323), "Electrode_1_5.png", Vec2(59, 409),
+     "Electrode_1_4.png", "greenEffects.plist"},
     {"electrode2", "Electrode_2_3.png", Vec2(132, 323), "Electrode_2_5.png", Vec2(133, 409),
      "Electrode_2_4.png", "blackEffects.plist"},
     {"electrode3", "Electrode_3_3.png", Vec2(207, 323), "Electrode_3_5.png", Vec2(207, 409),
@@ -160,7 +160,8 @@ void Level1_Plugin::initView() {
         m_pClipLayer->setOpacity(0);
         m_pMonitor->addChild(m_pClipLayer, 1);
         engine::Node* parent = m_pMonitor->getParent();
-        const Vec2 world = parent ? parent->convertToWorldSpace(m_pMonitor->getPosition()) : m_pMonitor->getPosition();
+        const Vec2 world =
+            parent ? parent->convertToWorldSpace(m_pMonitor->getPosition()) : m_pMonitor->getPosition();
         m_pClipLayer->setCutOriginByAnchor(world, Vec2(0.5f, 0.5f));
     }
 }
@@ -193,7 +194,9 @@ void Level1_Plugin::initToolDelegate(SpaTool* tool, int /*index*/) {
     if (!tool) return;
     tool->m_onToolDown = [this](SpaTool* t, const Vec2& p) { onSpaToolDown(t, p); };
     tool->m_onToolUp = [this](SpaTool* t, const Vec2& p) { onSpaToolUp(t, p); };
-    tool->m_onEnterRect = [this](SpaTool* t, const std::string& r, const Vec2& p) { onSpaToolEnterRect(t, r, p); };
+    tool->m_onEnterRect = [this](SpaTool* t, const std::string& r, const Vec2& p) {
+        onSpaToolEnterRect(t, r, p);
+    };
     tool->m_onMoveInRect = [this](SpaTool* t, const std::string& r, const Vec2& p) {
         onSpaToolMoveInRect(t, r, p);
     };

@@ -77,13 +77,13 @@ public:
     bool isFinished() const { return m_bFinished; }
 
 private:
-    engine::Sprite* m_pMonitor = nullptr;                 // borrowed: child of the background layer
-    engine::Sprite* m_pSockets[kElectrodes] = {};         // borrowed: children of the monitor
-    engine::Sprite* m_pRedLight = nullptr;                // borrowed: child of the monitor
-    engine::Sprite* m_pGreenLight = nullptr;              // borrowed: child of the monitor
-    engine::Sprite* m_pCloseButton = nullptr;             // borrowed: child of the monitor
-    engine::Layer* m_pIndicatorLayer = nullptr;           // borrowed: child at z 51
-    ClipLayer* m_pClipLayer = nullptr;                    // borrowed: child of the monitor
+    engine::Sprite* m_pMonitor = nullptr;          // borrowed: child of the background layer
+    engine::Sprite* m_pSockets[kElectrodes] = {};  // borrowed: children of the monitor
+    engine::Sprite* m_pRedLight = nullptr;         // borrowed: child of the monitor
+    engine::Sprite* m_pGreenLight = nullptr;       // borrowed: child of the monitor
+    engine::Sprite* m_pCloseButton = nullptr;      // borrowed: child of the monitor
+    engine::Layer* m_pIndicatorLayer = nullptr;    // borrowed: child at z 51
+    ClipLayer* m_pClipLayer = nullptr;             // borrowed: child of the monitor
     int m_iCurrentElectrode = 0;
     std::vector<engine::RefPtr<SpaTool>> m_electrodes;
     CloseCallback m_closeCallback;

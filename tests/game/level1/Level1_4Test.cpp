@@ -233,14 +233,15 @@ TEST_P(Level1_4GroupEndTest, TheLastSceneDecidesTheTreatmentsReward) {
     EXPECT_EQ(MapScene::s_whichLevelCompleted, c.rewarded ? 2 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredProgress, Level1_4GroupEndTest,
-    ::testing::Values(GroupEnd{"FirstCompletion", "1", false, false, true},
-                      GroupEnd{"AlreadyCompleted", "2", false, false, false},
-                      GroupEnd{"NotYetOpen", "0", false, false, false},
-                      GroupEnd{"LastSceneSkipped", "1", false, true, false},
-                      GroupEnd{"EarlierSceneSkipped", "1", true, false, false}),
-    [](const ::testing::TestParamInfo<GroupEnd>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StoredProgress, Level1_4GroupEndTest,
+                         ::testing::Values(GroupEnd{"FirstCompletion", "1", false, false, true},
+                                           GroupEnd{"AlreadyCompleted", "2", false, false, false},
+                                           GroupEnd{"NotYetOpen", "0", false, false, false},
+                                           GroupEnd{"LastSceneSkipped", "1", false, true, false},
+                                           GroupEnd{"EarlierSceneSkipped", "1", true, false, false}),
+                         [](const ::testing::TestParamInfo<GroupEnd>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace level1_test

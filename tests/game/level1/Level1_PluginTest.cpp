@@ -38,7 +38,9 @@ protected:
         EngineTest::TearDown();
     }
 
-    SpaTool* electrode(int n) const { return m_overlay->getElectrodes()[static_cast<std::size_t>(n - 1)].get(); }
+    SpaTool* electrode(int n) const {
+        return m_overlay->getElectrodes()[static_cast<std::size_t>(n - 1)].get();
+    }
     Vec2 socketCenter(int n) const { return worldCenter(m_overlay->getSocket(n - 1)); }
     // The finger that holds an electrode sits below its plug: the plug is the top of the dragged
     // picture, which the finger holds at 0.8 of its height.
@@ -81,7 +83,8 @@ TEST_F(Level1PluginTest, FiveElectrodesInOrderFinishAndTheOverlayClosesItselfASe
         plug(n);
         EXPECT_FALSE(electrode(n)->isVisible()) << n;
         EXPECT_EQ(electrode(n)->getBoneRectCount(), 0) << n;
-        EXPECT_NE(m_overlay->getMonitor()->getChildByName("Level1_Plugin_plugged" + std::to_string(n)), nullptr)
+        EXPECT_NE(m_overlay->getMonitor()->getChildByName("Level1_Plugin_plugged" + std::to_string(n)),
+                  nullptr)
             << n;
     }
     EXPECT_TRUE(m_overlay->isFinished());
