@@ -27,7 +27,8 @@ using engine::Vec2;
 namespace {
 
 // The voice to play at an index, and the caption after it.
-const char* const kVoices[] = {"S_VOICE_ENERGY", "Congratulations!  You get an energy stone.  Let's try it on!"};
+const char* const kVoices[] = {"S_VOICE_ENERGY",
+                               "Congratulations!  You get an energy stone.  Let's try it on!"};
 constexpr int kVoiceCount = 2;
 // The wait after each voice, by voice index.
 const float kPauses[] = {0.1f};
@@ -134,8 +135,8 @@ void EnergyBallScene::playVoice(float delay) {
         ++m_voiceIndex;
         playVoice(0);
     });
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay), say, engine::DelayTime::create(kPauses[index]),
-                                       next));
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay), say,
+                                       engine::DelayTime::create(kPauses[index]), next));
 }
 
 void EnergyBallScene::showEnergyUI() {
@@ -149,9 +150,9 @@ void EnergyBallScene::showEnergyUI() {
     }
     m_pBody->setVisible(true);
     m_pBody->setScale(0.5f);
-    m_pBody->runAction(engine::Sequence::create(engine::ScaleTo::create(0.9f, 1.f), engine::CallFunc::create([this]() {
-                                                    showEnergyBall(getColorIndex());
-                                                })));
+    m_pBody->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.9f, 1.f),
+                                 engine::CallFunc::create([this]() { showEnergyBall(getColorIndex()); })));
 }
 
 void EnergyBallScene::showEnergyBall(int index) {
@@ -164,8 +165,9 @@ void EnergyBallScene::showEnergyBall(int index) {
         bone->changeDisplayWithIndex(index, true);
         engine::Node* shown = bone->getDisplayRenderNode();
         if (shown) shown->setVisible(true);
-        if (auto* particle = level5::addParticle(m_pContentLayer, formatted("EnergyBall/ball%d.plist", index + 1),
-                                                 (shown ? shown : stone)->convertToWorldSpace(Vec2(30, 30)), 50))
+        if (auto* particle =
+                level5::addParticle(m_pContentLayer, formatted("EnergyBall/ball%d.plist", index + 1),
+                                    (shown ? shown : stone)->convertToWorldSpace(Vec2(30, 30)), 50))
             particle->setAnchorPoint(Vec2(0.5f, 0.5f));
     }
     runAction(engine::Sequence::create(engine::DelayTime::create(2.f),

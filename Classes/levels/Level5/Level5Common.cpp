@@ -47,7 +47,8 @@ engine::Vec2 worldCentre(const engine::Node* node) {
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
-engine::Node* addParticle(engine::Node* parent, const std::string& file, const engine::Vec2& world, int zOrder) {
+engine::Node* addParticle(engine::Node* parent, const std::string& file, const engine::Vec2& world,
+                          int zOrder) {
     if (!parent) return nullptr;
     auto* particle = engine::ParticleSystemQuad::create(file);
     if (!particle) return nullptr;
@@ -56,8 +57,12 @@ engine::Node* addParticle(engine::Node* parent, const std::string& file, const e
     return particle;
 }
 
-engine::Armature* entryBody(Level5* entry) { return entry ? entry->getBody() : nullptr; }
+engine::Armature* entryBody(Level5* entry) {
+    return entry ? entry->getBody() : nullptr;
+}
 
-void clearAllFinished() { Level5::IsAllGameFinished = false; }
+void clearAllFinished() {
+    Level5::IsAllGameFinished = false;
+}
 
 }  // namespace level5

@@ -23,7 +23,8 @@ bool hitsNode(const engine::Node* node, const engine::Vec2& world);
 // The world position of the centre of the node's own box.
 engine::Vec2 worldCentre(const engine::Node* node);
 // A particle at a world point, as a child of parent; null when the file does not load.
-engine::Node* addParticle(engine::Node* parent, const std::string& file, const engine::Vec2& world, int zOrder);
+engine::Node* addParticle(engine::Node* parent, const std::string& file, const engine::Vec2& world,
+                          int zOrder);
 
 // The group entry's patient body (null without entry or body).
 engine::Armature* entryBody(Level5* entry);

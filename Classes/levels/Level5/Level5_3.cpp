@@ -79,7 +79,9 @@ bool Level5_3::init(Level5* entry) {
     return true;
 }
 
-Vec2 Level5_3::overlayCentre() const { return level5::worldCentre(m_pArmOverlay); }
+Vec2 Level5_3::overlayCentre() const {
+    return level5::worldCentre(m_pArmOverlay);
+}
 
 void Level5_3::initModel() {
     m_pArmOverlay = engine::Sprite::create(kArmOverlay);
@@ -188,14 +190,17 @@ void Level5_3::onToolDown(QZTool* tool, const Vec2& point) {
         dismissIndicator("");
         if (tool->getBoneRectCount() > 0) {
             const engine::Rect r = tool->getBoneRects().begin()->second;
-            showIndicator(m_pIndicatorLayer->convertToNodeSpace(Vec2(r.getMidX(), r.getMaxY())), DIRECTION_DOWN, "");
+            showIndicator(m_pIndicatorLayer->convertToNodeSpace(Vec2(r.getMidX(), r.getMaxY())),
+                          DIRECTION_DOWN, "");
         }
     } else if (name == "swab_cotton") {
         dismissIndicator("swab_cotton");
     }
 }
 
-void Level5_3::onToolUp(QZTool* tool, const Vec2& point) { CustomLevelLayer::onToolUp(tool, point); }
+void Level5_3::onToolUp(QZTool* tool, const Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
 
 void Level5_3::onToolEnterRect(QZTool* tool, const std::string& rectName, const Vec2& /*point*/) {
     if (!tool) return;
@@ -227,7 +232,8 @@ void Level5_3::setupTape(QZTool* tool) {
     tape->setTouchEnable(
         [this, tape, tablet](engine::Touch* touch, engine::Event*) {
             if (!tape->isVisible() || !level5::hitsNode(tape, touch->getLocation())) return false;
-            tape->setPosition(m_pContentLayer->convertToNodeSpace(overlayCentre() + (tablet ? Vec2(10, 0) : Vec2(5, 0))));
+            tape->setPosition(
+                m_pContentLayer->convertToNodeSpace(overlayCentre() + (tablet ? Vec2(10, 0) : Vec2(5, 0))));
             tape->setSpriteFrame("tourniquet_U3.png");
             tape->setAnchorPoint(Vec2(0.76f, 0.25f));
             dismissIndicator("");
@@ -237,8 +243,8 @@ void Level5_3::setupTape(QZTool* tool) {
             return true;
         },
         nullptr, nullptr, nullptr);
-    showIndicator(m_pIndicatorLayer->convertToNodeSpace(level5::worldCentre(tape) + Vec2(0, 60)), DIRECTION_RIGHT_DOWN,
-                  "");
+    showIndicator(m_pIndicatorLayer->convertToNodeSpace(level5::worldCentre(tape) + Vec2(0, 60)),
+                  DIRECTION_RIGHT_DOWN, "");
     if (m_pVein) {
         namespaceQZ::QZTouchableSprite* vein = m_pVein;
         vein->setTouchEnable(
@@ -335,8 +341,8 @@ void Level5_3::updateSwabTool(QZTool* tool) {
     auto* flying = engine::Sprite::createWithSpriteFrameName("swab_U_2.png");
     if (!flying) {
         tool->setVisible(true);
-        showIndicator(m_pIndicatorLayer->convertToNodeSpace(level5::worldCentre(tool) + Vec2(0, 50)), DIRECTION_DOWN,
-                      "swab_cotton");
+        showIndicator(m_pIndicatorLayer->convertToNodeSpace(level5::worldCentre(tool) + Vec2(0, 50)),
+                      DIRECTION_DOWN, "swab_cotton");
         return;
     }
     flying->setName("Level5_3_flying_swab");
@@ -415,7 +421,8 @@ void Level5_3::showShelf(QZTool* tool) {
         if (setToolDoneWithoutImage(tool, false, true)) {
             auto done = engine::CallFunc::create([this]() { setGameFinish(false, 0.5f); });
             if (m_pRack)
-                m_pRack->runAction(engine::Sequence::create(engine::MoveBy::create(0.8f, Vec2(350, 0)), done));
+                m_pRack->runAction(
+                    engine::Sequence::create(engine::MoveBy::create(0.8f, Vec2(350, 0)), done));
             else
                 runAction(done);
         }

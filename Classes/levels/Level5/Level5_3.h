@@ -90,15 +90,15 @@ private:
     void fitTube(QZTool* tool, const std::string& rectName);
     engine::Vec2 overlayCentre() const;
 
-    Level5* m_pEntry = nullptr;                                // not owned; stays in the scene
-    engine::Sprite* m_pArmOverlay = nullptr;                   // child of the background layer
-    namespaceQZ::QZTouchableSprite* m_pAlcohol = nullptr;      // child of the content layer
-    namespaceQZ::QZTouchableSprite* m_pTourniquet = nullptr;   // child of the content layer
-    namespaceQZ::QZTouchableSprite* m_pVein = nullptr;         // child of the content layer
-    engine::Sprite* m_pHand = nullptr;                         // child of the tools layer
-    engine::Armature* m_pBottle = nullptr;                     // child of the content layer
-    engine::Armature* m_pNeedle = nullptr;                     // child of the tools layer
-    engine::Armature* m_pRack = nullptr;                       // child of the content layer
+    Level5* m_pEntry = nullptr;                               // not owned; stays in the scene
+    engine::Sprite* m_pArmOverlay = nullptr;                  // child of the background layer
+    namespaceQZ::QZTouchableSprite* m_pAlcohol = nullptr;     // child of the content layer
+    namespaceQZ::QZTouchableSprite* m_pTourniquet = nullptr;  // child of the content layer
+    namespaceQZ::QZTouchableSprite* m_pVein = nullptr;        // child of the content layer
+    engine::Sprite* m_pHand = nullptr;                        // child of the tools layer
+    engine::Armature* m_pBottle = nullptr;                    // child of the content layer
+    engine::Armature* m_pNeedle = nullptr;                    // child of the tools layer
+    engine::Armature* m_pRack = nullptr;                      // child of the content layer
     bool m_bVeinRub = false;
-    ToolPageControl* m_pToolBar = nullptr;                     // child of the content layer
+    ToolPageControl* m_pToolBar = nullptr;  // child of the content layer
 };

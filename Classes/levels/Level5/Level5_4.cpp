@@ -32,7 +32,6 @@
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
 
-
 using engine::Vec2;
 
 namespace {
@@ -92,8 +91,8 @@ void Level5_4::initWidgets() {
 void Level5_4::initPaste() {
     m_plasters.clear();
     for (int n = 1; n <= kPlasterCount; ++n) {
-        auto* button =
-            dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pList, numbered("items_%d", n)));
+        auto* button = dynamic_cast<engine::ui::Button*>(
+            engine::ui::Helper::seekWidgetByName(m_pList, numbered("items_%d", n)));
         if (!button) continue;
         button->loadTextureNormal(numbered("Levels/Level5/woundplast_U%d.png", n));
         m_plasters.push_back(button);
@@ -188,7 +187,9 @@ void Level5_4::onToolDown(QZTool* tool, const Vec2& point) {
     }
 }
 
-void Level5_4::onToolUp(QZTool* tool, const Vec2& point) { CustomLevelLayer::onToolUp(tool, point); }
+void Level5_4::onToolUp(QZTool* tool, const Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
 
 void Level5_4::onToolEnterRect(QZTool* tool, const std::string& /*rectName*/, const Vec2& /*point*/) {
     if (!tool) return;
@@ -215,14 +216,16 @@ void Level5_4::showPaste(int index) {
         plaster->setName("Level5_4_plaster");
         addToContentLayer(plaster, 50, engine::Node::INVALID_TAG);
         plaster->setPosition(m_pContentLayer->convertToNodeSpace(v));
-        level5::addParticle(m_pUILayer, "Levels/particles/creamparticles.plist", level5::worldCentre(plaster), 200);
+        level5::addParticle(m_pUILayer, "Levels/particles/creamparticles.plist", level5::worldCentre(plaster),
+                            200);
         AudioHelper::getInstance()->playSound("Sounds/Level5/Magic zing.mp3");
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
-                                           if (tool && setToolDoneWithoutImage(tool, true, true)) turnBar();
-                                           skipCurrentTool();
-                                           showShelf();
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
+                                     if (tool && setToolDoneWithoutImage(tool, true, true)) turnBar();
+                                     skipCurrentTool();
+                                     showShelf();
+                                 })));
 }
 
 void Level5_4::showShelf() {
@@ -252,14 +255,15 @@ bool Level5_4::tapStraw(const Vec2& point) {
 
 void Level5_4::setupShelfDrawBlood() {
     if (!m_pRack) return;
-    showIndicator(m_pIndicatorLayer->convertToNodeSpace(m_pRack->getParent()->convertToWorldSpace(
-                      m_pRack->getPosition() + Vec2(3, 155))),
+    showIndicator(m_pIndicatorLayer->convertToNodeSpace(
+                      m_pRack->getParent()->convertToWorldSpace(m_pRack->getPosition() + Vec2(3, 155))),
                   DIRECTION_DOWN, "");
     m_bStrawTap = true;
     m_pRack->getAnimation()->play("Draw_blood", -1, 0);
     m_pRack->getAnimation()->gotoAndPause(10);
-    m_pRack->setTouchEnable([this](engine::Touch* touch, engine::Event*) { return tapStraw(touch->getLocation()); },
-                            nullptr, nullptr, nullptr);
+    m_pRack->setTouchEnable(
+        [this](engine::Touch* touch, engine::Event*) { return tapStraw(touch->getLocation()); }, nullptr,
+        nullptr, nullptr);
     m_pRack->getAnimation()->setFrameEventCallFunc([this](engine::Bone*, const std::string&, int, int) {
         if (!m_pRack) return;
         m_pRack->getAnimation()->pause();

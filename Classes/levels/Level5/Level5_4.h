@@ -85,13 +85,13 @@ private:
     bool tapStraw(const engine::Vec2& point);
     void glassUnderMicroscope();
 
-    Level5* m_pEntry = nullptr;                       // not owned
-    Level5_3* m_pDraw = nullptr;                      // not owned; stays in the scene underneath
-    namespaceQZ::QZArmature* m_pRack = nullptr;       // child of the content layer until "Extruding" ends
-    engine::Sprite* m_pMicroscope = nullptr;          // child of the tools layer
-    engine::ui::Widget* m_pBox = nullptr;             // in the layout
-    engine::ui::ScrollView* m_pList = nullptr;        // in the layout
-    std::vector<engine::ui::Button*> m_plasters;      // in the layout, item order
+    Level5* m_pEntry = nullptr;                   // not owned
+    Level5_3* m_pDraw = nullptr;                  // not owned; stays in the scene underneath
+    namespaceQZ::QZArmature* m_pRack = nullptr;   // child of the content layer until "Extruding" ends
+    engine::Sprite* m_pMicroscope = nullptr;      // child of the tools layer
+    engine::ui::Widget* m_pBox = nullptr;         // in the layout
+    engine::ui::ScrollView* m_pList = nullptr;    // in the layout
+    std::vector<engine::ui::Button*> m_plasters;  // in the layout, item order
     bool m_bStrawTap = false;
-    ToolPageControl* m_pToolBar = nullptr;            // child of the content layer
+    ToolPageControl* m_pToolBar = nullptr;  // child of the content layer
 };

@@ -46,7 +46,8 @@ bool Level5_4_FindBlood::init(Level5_4* owner) {
     if (!initWithFile(kLayoutFile)) return false;
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet, kTexture);
     m_pOwner = owner;
-    if (auto* black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255))) addToBgLayer(black, 0, engine::Node::INVALID_TAG);
+    if (auto* black = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255)))
+        addToBgLayer(black, 0, engine::Node::INVALID_TAG);
     initFilter();
     initJoystick();
     initBanner();
@@ -69,7 +70,9 @@ void Level5_4_FindBlood::onEnter() {
     AdsManager::getInstance()->setVisiable(ADS_BANNER, false);
 }
 
-void Level5_4_FindBlood::onExit() { QZWidgetLayer::onExit(); }
+void Level5_4_FindBlood::onExit() {
+    QZWidgetLayer::onExit();
+}
 
 void Level5_4_FindBlood::initFilter() {
     engine::Sprite* stencil = engine::Sprite::createWithSpriteFrameName("stencil.png");
@@ -139,7 +142,8 @@ void Level5_4_FindBlood::initBanner() {
     }
 }
 
-void Level5_4_FindBlood::joystickPositionChanged(const Vec2&, const Vec2&, namespaceQZ::QZJoystickEnum direction) {
+void Level5_4_FindBlood::joystickPositionChanged(const Vec2&, const Vec2&,
+                                                 namespaceQZ::QZJoystickEnum direction) {
     m_direction = direction;
 }
 
@@ -160,15 +164,16 @@ void Level5_4_FindBlood::getTarget(const std::string& name, const engine::Rect&)
             cell->setPosition(middle);
             icon->addChild(cell);
         }
-        if (engine::Node* particle =
-                level5::addParticle(icon, "Levels/particles/tool.plist", icon->convertToWorldSpace(middle), 0))
+        if (engine::Node* particle = level5::addParticle(icon, "Levels/particles/tool.plist",
+                                                         icon->convertToWorldSpace(middle), 0))
             particle->setName("particle_animation");
         break;
     }
     if (!m_pFilter) return;
     m_pFilter->removeCheckRect(name);
     const int left = m_pFilter->getCheckCount();
-    AudioHelper::getInstance()->playSound(left == 1 ? "Levels/VoiceOver/find2.mp3" : "Levels/VoiceOver/find1.mp3");
+    AudioHelper::getInstance()->playSound(left == 1 ? "Levels/VoiceOver/find2.mp3"
+                                                    : "Levels/VoiceOver/find1.mp3");
     AudioHelper::getInstance()->playSound("Sounds/Public/done.mp3");
     if (m_pFilter->isCheckListEmpty() && m_pBack) {
         m_pBack->setVisible(true);

@@ -75,13 +75,13 @@ private:
     void initJoystick();
     void initBanner();
 
-    Level5_4* m_pOwner = nullptr;                         // not owned
-    namespaceQZ::QZFilter* m_pFilter = nullptr;           // child of the content layer
-    namespaceQZ::QZJoystick* m_pJoystick = nullptr;       // child of the content layer
+    Level5_4* m_pOwner = nullptr;                    // not owned
+    namespaceQZ::QZFilter* m_pFilter = nullptr;      // child of the content layer
+    namespaceQZ::QZJoystick* m_pJoystick = nullptr;  // child of the content layer
     namespaceQZ::QZJoystickEnum m_direction = namespaceQZ::JOYSTICK_NONE;
-    std::vector<engine::Sprite*> m_icons;                 // children of the strip, left to right
-    engine::ui::Button* m_pBack = nullptr;                // in the layout
-    std::array<engine::Sprite*, kCellCount> m_cells{};    // children of the picture
+    std::vector<engine::Sprite*> m_icons;               // children of the strip, left to right
+    engine::ui::Button* m_pBack = nullptr;              // in the layout
+    std::array<engine::Sprite*, kCellCount> m_cells{};  // children of the picture
     std::array<bool, kCellCount> m_found{};
     bool m_bLeaving = false;
 };

@@ -31,7 +31,8 @@ protected:
     engine::Bone* stone(EnergyBallScene* layer) const { return layer->getBody()->getBone("stone"); }
     bool inClinicRoom(int id) const {
         for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return static_cast<int>(room->getRoomId()) == id;
+            if (auto* room = dynamic_cast<LevelScene*>(child))
+                return static_cast<int>(room->getRoomId()) == id;
         return false;
     }
     int particlesOf(EnergyBallScene* layer) const {
@@ -55,7 +56,8 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
 
     step(0.12);
     auto* caption = findAs<engine::ui::Text>("text");
-    if (caption) EXPECT_EQ(caption->getString(), "Congratulations!  You get an energy stone.  Let's try it on!");
+    if (caption)
+        EXPECT_EQ(caption->getString(), "Congratulations!  You get an energy stone.  Let's try it on!");
     const auto effects = audioFiles("playEffect");
     EXPECT_NE(std::find(effects.begin(), effects.end(), "S_VOICE_ENERGY"), effects.end());
 
@@ -83,7 +85,7 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
 }
 
 TEST_F(EnergyBallSceneTest, ColoursMapToTheirStones) {
-    const std::pair<const char*, int> cases[] = {{"blue", 0}, {"yellow", 1}, {"red", 2},
+    const std::pair<const char*, int> cases[] = {{"blue", 0},  {"yellow", 1}, {"red", 2},
                                                  {"green", 3}, {"purple", 4}, {"pink", -1}};
     for (const auto& c : cases) EXPECT_EQ(EnergyBallScene::colorIndexOf(c.first), c.second) << c.first;
 }
