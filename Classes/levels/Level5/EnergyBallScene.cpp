@@ -143,6 +143,9 @@ void EnergyBallScene::showEnergyUI() {
     if (m_pRootWidget) {
         m_pRootWidget->removeFromParent();
         m_pRootWidget = nullptr;
+        // The counters went with the layout; a later refresh must not reach them.
+        m_pTextCoin = nullptr;
+        m_pTextGem = nullptr;
     }
     if (!m_pBody) {
         showEnergyBall(getColorIndex());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "LevelScene.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/Director.h"
@@ -78,6 +79,8 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
     canvas->drawScene(runningScene());
     EXPECT_TRUE(canvas->saveToFile("energy_ball_screenshot.png"));
 
+    // A counter refresh after the layout has gone changes nothing.
+    engine::NotificationCenter::getInstance()->postNotification("REFREASH_UI");
     step(1.7);
     EXPECT_FALSE(inClinicRoom(1));
     step(1.5);
