@@ -223,6 +223,7 @@ TEST_F(MiniChooserTest, AChoiceSendsTheEntryEventAndFadesToTheGame) {
 }
 
 TEST_F(MiniChooserTest, AGameThatCannotBeMadeLeavesTheChooserInPlace) {
+    MiniGameLayer::MINI_GAME_CREATOR_LIST[1] = []() -> MiniGameLayer* { return nullptr; };
     MiniGamesScene* chooser = pushChooser();
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(waitBuilt(chooser));

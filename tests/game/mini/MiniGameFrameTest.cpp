@@ -34,9 +34,14 @@ TEST_F(MiniGameFrameTest, TimeFormatShowsMinutesWithoutLimit) {
 }
 
 TEST_F(MiniGameFrameTest, TheTableClampsTheIndexAndUnbuiltGamesAnswerNull) {
+    // A game whose creator gives nothing, and one with no creator at all.
+    MiniGameLayer::MINI_GAME_CREATOR_LIST[1] = []() -> MiniGameLayer* { return nullptr; };
     EXPECT_EQ(MiniGameLayer::createScene(1), nullptr);
-    EXPECT_TRUE(logContains("MiniGameLayer: game 1 is not built yet"));
     EXPECT_EQ(MiniGameLayer::getCurrentGameIndex(), 1);
+    MiniGameLayer::MINI_GAME_CREATOR_LIST[2] = nullptr;
+    EXPECT_EQ(MiniGameLayer::createScene(2), nullptr);
+    EXPECT_TRUE(logContains("MiniGameLayer: no creator for game 2"));
+    EXPECT_EQ(MiniGameLayer::getCurrentGameIndex(), 2);
 
     installTestGames();
     struct Case {
