@@ -12,8 +12,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "levels/Level5/EnergyBallScene.h"
+#include "levels/Level5/Level5_3.h"
+#include "levels/Level5/Level5_4.h"
+#include "levels/Level5/Level5_4_FindBlood.h"
 #include "tests/support/EngineTest.h"
 
 namespace blood_test {
@@ -21,6 +25,10 @@ namespace {
 
 class EnergyBallSceneTest : public clinic::test::EngineTest {
 protected:
+    static void useData(const std::string& folder) {
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
+    }
     EnergyBallScene* open(const std::string& color) {
         engine::Scene* scene = EnergyBallScene::createScene(1, color);
         if (!scene) return nullptr;
@@ -56,9 +64,6 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
     EXPECT_EQ(find("btn_skip") != nullptr, true);
 
     step(0.12);
-    auto* caption = findAs<engine::ui::Text>("text");
-    if (caption)
-        EXPECT_EQ(caption->getString(), "Congratulations!  You get an energy stone.  Let's try it on!");
     const auto effects = audioFiles("playEffect");
     EXPECT_NE(std::find(effects.begin(), effects.end(), "S_VOICE_ENERGY"), effects.end());
 
@@ -85,6 +90,30 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
     EXPECT_FALSE(inClinicRoom(1));
     step(1.5);
     EXPECT_TRUE(inClinicRoom(1));
+}
+
+TEST_F(EnergyBallSceneTest, TheCaptionShowsUntilTheBodyGrows) {
+    useData("caption");
+    ASSERT_NE(open("blue"), nullptr);
+    auto* caption = findAs<engine::ui::Text>("text");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "");
+    step(0.12);
+    EXPECT_EQ(caption->getString(), "Congratulations!  You get an energy stone.  Let's try it on!");
+    step(0.1);
+    EXPECT_EQ(find("text"), nullptr);
+}
+
+// A layout that does not load leaves each scene unmade, and nothing is laid over the level.
+TEST_F(EnergyBallSceneTest, ScenesWithoutTheirLayoutAreNotMade) {
+    useData("badlayout");
+    EXPECT_EQ(EnergyBallScene::create(1, "red"), nullptr);
+    engine::Scene* scene = EnergyBallScene::createScene(1, "red");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->getChildren().empty());
+    EXPECT_EQ(Level5_3::create(nullptr), nullptr);
+    EXPECT_EQ(Level5_4::create(nullptr, nullptr), nullptr);
+    EXPECT_EQ(Level5_4_FindBlood::create(nullptr), nullptr);
 }
 
 TEST_F(EnergyBallSceneTest, ColoursMapToTheirStones) {
