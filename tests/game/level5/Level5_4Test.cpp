@@ -6,6 +6,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/ui/Button.h"
 #include "levels/Level5/Level5.h"
@@ -233,6 +234,50 @@ TEST_F(Level5_4Test, SkippingShowsNothingOfTheAnalysisAndLeaves) {
     EXPECT_NE(stackedLayer<Level5_5>(), nullptr);
     EXPECT_FALSE(m_scene4->isVisible());
     EXPECT_FALSE(m_draw->isVisible());
+}
+
+// The analysis between the blood draw and the medicine, with the group entry under both.
+class Level5_3ChainTest : public BloodScenesFixture {
+protected:
+    // The group entry through the creator table, loaded and built.
+    Level5* openEntry() {
+        auto* entry = dynamic_cast<Level5*>(CustomLevelLayer::getLevelLayer(4, 3));
+        if (!entry) return nullptr;
+        entry->loadResourcesAsync();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(entry);
+        runScene(scene);
+        for (int i = 0; i < 120 && entry->getBody() == nullptr; ++i) stepFrames(1);
+        stepFrames(2);
+        return entry;
+    }
+};
+
+TEST_F(Level5_3ChainTest, TheBodyHidesForTheArmAndReturnsForTheMedicine) {
+    Level5* entry = openEntry();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->getBody(), nullptr);
+    const Vec2 home = entry->getBody()->getPosition();
+    entry->getBody()->setPosition(home + Vec2(40, 40));
+
+    Level5_3* draw = Level5_3::create(entry);
+    m_layer = draw;
+    stack(draw);
+    EXPECT_FALSE(entry->getBody()->isVisible());
+    skipByButton();
+    auto* analysis = stackedLayer<Level5_4>();
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_FALSE(entry->getBody()->isVisible());
+
+    m_layer = analysis;
+    skipByButton();
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->getBody()->isVisible());
+    EXPECT_EQ(entry->getBody()->getPosition(), home);
+    EXPECT_FALSE(draw->isVisible());
+    EXPECT_FALSE(analysis->isVisible());
+    EXPECT_NE(stackedLayer<Level5_5>(), nullptr);
+    EXPECT_FALSE(Level5::IsAllGameFinished);
 }
 
 }  // namespace
