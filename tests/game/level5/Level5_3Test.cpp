@@ -61,6 +61,7 @@ TEST_F(Level5_3Test, BuildsTheArmWithItsFiveToolsInBarOrder) {
     EXPECT_EQ(tool("tourniquet")->getBoneRectCount(), 1);
     EXPECT_EQ(tool("bloodNeedle")->getBoneRectCount(), 1);
     EXPECT_EQ(tool("swab")->getBoneRectCount(), 1);
+    screenshot("level5_3_start_screenshot.png");
 }
 
 TEST_F(Level5_3Test, PlaysByTouchesToItsFinishAndHandsOver) {
