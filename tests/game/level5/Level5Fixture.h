@@ -4,6 +4,7 @@
 
 #include "BloodScenesFixture.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/render/Canvas.h"
 #include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5_Prescriptives.h"
 #include "libs/QZTouchableSprite.h"
@@ -63,6 +64,14 @@ protected:
         }
         touchUp(to);
         step(3.0);
+    }
+
+    // The running scene drawn into a picture file in the test's working folder.
+    void shot(const std::string& file) {
+        engine::RefPtr<engine::Canvas> canvas = engine::Canvas::create();
+        canvas->setClearColor(engine::Color4B::BLACK);
+        canvas->drawScene(runningScene());
+        EXPECT_TRUE(canvas->saveToFile(file)) << file;
     }
 
     Level5* m_entry = nullptr;

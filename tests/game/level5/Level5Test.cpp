@@ -34,6 +34,7 @@ TEST_F(Level5Test, EntryOpensThroughTheCreatorTableAndBuildsItsScene) {
 
 TEST_F(Level5Test, PlayedByTouchesFromTheVialToTheCheckUp) {
     ASSERT_NE(openEntry(), nullptr);
+    shot("level5_1_screenshot.png");
     pourPrescription();
     step(1.5);
     EXPECT_EQ(prescription(), nullptr);
@@ -47,6 +48,7 @@ TEST_F(Level5Test, PlayedByTouchesFromTheVialToTheCheckUp) {
     EXPECT_TRUE(tweezers->isVisible());
     EXPECT_EQ(tweezers->getBoneRectCount(), 3);
     EXPECT_EQ(m_entry->getLooseTweezers(), nullptr);
+    shot("level5_1_soaked_screenshot.png");
 
     for (int wound = 0; wound < 3; ++wound) {
         rubWith("tweezers_cotton", 70);

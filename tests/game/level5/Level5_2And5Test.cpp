@@ -40,6 +40,7 @@ TEST_F(LaterScenesTest, CheckUpPlayedByTouchesHandsOverToTheBloodDraw) {
     ASSERT_NE(scene->getReading(), nullptr);
     EXPECT_EQ(scene->getReading()->getString(), "96.8");
     EXPECT_FALSE(tool("weatherglass")->isVisible());
+    shot("level5_2_screenshot.png");
     for (int i = 0; i < 15; ++i) {
         step(0.1);
         if (!scene->getReading()) break;
@@ -117,6 +118,7 @@ TEST_F(LaterScenesTest, MedicinePlayedByTouchesEndsTheGroupWithTheReward) {
     ASSERT_NE(spoon, nullptr);
     EXPECT_TRUE(spoon->isVisible());
 
+    shot("level5_5_screenshot.png");
     useTool("spoon");
     step(1.6);
     EXPECT_EQ(scene->getMedicine(), nullptr);

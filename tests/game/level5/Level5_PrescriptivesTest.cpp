@@ -30,6 +30,8 @@ TEST_F(PrescriptionTest, OnlyTheVialOfTheStepStartsAPour) {
     EXPECT_EQ(plays("Sounds/Level5/glass_bottle_click.mp3"), 0);
 
     tapVial(popup, 0);
+    step(0.6);
+    shot("level5_prescription_screenshot.png");
     EXPECT_TRUE(popup->isPouring());
     EXPECT_FALSE(popup->getVial(0)->isVisible());
     EXPECT_FALSE(popup->getArrow()->isVisible());
