@@ -3,6 +3,8 @@ foreach(src
     com/clinic/standins/Recorder
     com/clinic/standins/NativeLibrary
     com/clinic/standins/AdsStandin
+    com/clinic/standins/FullScreenAdsStandin
+    com/clinic/standins/BannerKindAdsStandin
     com/clinic/standins/Standins
     com/clinic/standins/partial/BannerAdsWithoutRemove
     com/clinic/standins/partial/AnalyticsWithoutGetDebugMode

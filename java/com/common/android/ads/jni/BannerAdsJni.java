@@ -1,9 +1,9 @@
 package com.common.android.ads.jni;
 
-import com.clinic.standins.AdsStandin;
+import com.clinic.standins.BannerKindAdsStandin;
 
 /** Stand-in of the banner component. */
-public class BannerAdsJni extends AdsStandin {
+public class BannerAdsJni extends BannerKindAdsStandin {
     private static BannerAdsJni sInstance;
 
     /** Creates the component and lets the native side cache it. */
@@ -17,13 +17,6 @@ public class BannerAdsJni extends AdsStandin {
         return sInstance;
     }
 
-    public void preload() { record("preload"); }
-    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
-    public void show() { record("show"); }
-    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
-    public void setVisible(boolean visible) { record("setVisible", visible); }
-    public void remove() { record("remove"); }
-    public void setDebugMode(boolean on) { record("setDebugMode", on); }
     public void setLayout(int layout) { record("setLayout", layout); }
     public int getAdViewWidth() { return recordInt(320, "getAdViewWidth"); }
     public int getAdViewHeight() { return recordInt(50, "getAdViewHeight"); }

@@ -1,9 +1,9 @@
 package com.common.android.ads.jni;
 
-import com.clinic.standins.AdsStandin;
+import com.clinic.standins.BannerKindAdsStandin;
 
 /** Stand-in of the native banner component. */
-public class NativeBannerAdsJni extends AdsStandin {
+public class NativeBannerAdsJni extends BannerKindAdsStandin {
     private static NativeBannerAdsJni sInstance;
 
     /** Creates the component and lets the native side cache it. */
@@ -17,13 +17,6 @@ public class NativeBannerAdsJni extends AdsStandin {
         return sInstance;
     }
 
-    public void preload() { record("preload"); }
-    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
-    public void show() { record("show"); }
-    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
-    public void setVisible(boolean visible) { record("setVisible", visible); }
-    public void remove() { record("remove"); }
-    public void setDebugMode(boolean on) { record("setDebugMode", on); }
     public void setLayout(int layout) { record("setLayout", layout); }
 
     @Override

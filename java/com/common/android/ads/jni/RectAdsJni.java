@@ -1,9 +1,9 @@
 package com.common.android.ads.jni;
 
-import com.clinic.standins.AdsStandin;
+import com.clinic.standins.BannerKindAdsStandin;
 
 /** Stand-in of the rectangle component. */
-public class RectAdsJni extends AdsStandin {
+public class RectAdsJni extends BannerKindAdsStandin {
     private static RectAdsJni sInstance;
 
     /** Creates the component and lets the native side cache it. */
@@ -16,14 +16,6 @@ public class RectAdsJni extends AdsStandin {
     public static synchronized RectAdsJni instance() {
         return sInstance;
     }
-
-    public void preload() { record("preload"); }
-    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
-    public void show() { record("show"); }
-    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
-    public void setVisible(boolean visible) { record("setVisible", visible); }
-    public void remove() { record("remove"); }
-    public void setDebugMode(boolean on) { record("setDebugMode", on); }
 
     @Override
     protected void dispatch(String event, String text, int amount, boolean flag) {

@@ -1,9 +1,9 @@
 package com.common.android.ads.jni;
 
-import com.clinic.standins.AdsStandin;
+import com.clinic.standins.FullScreenAdsStandin;
 
 /** Stand-in of the rewarded component. */
-public class RewardedAdsJni extends AdsStandin {
+public class RewardedAdsJni extends FullScreenAdsStandin {
     private static RewardedAdsJni sInstance;
 
     /** Creates the component and lets the native side cache it. */
@@ -16,13 +16,6 @@ public class RewardedAdsJni extends AdsStandin {
     public static synchronized RewardedAdsJni instance() {
         return sInstance;
     }
-
-    public void preload() { record("preload"); }
-    public void setAutoShow(boolean autoShow) { record("setAutoShow", autoShow); }
-    public boolean show() { return recordBoolean(false, "show"); }
-    public boolean isAutoShow() { return recordBoolean(false, "isAutoShow"); }
-    public boolean isPreloaded() { return recordBoolean(false, "isPreloaded"); }
-    public void setDebugMode(boolean on) { record("setDebugMode", on); }
 
     @Override
     protected void dispatch(String event, String text, int amount, boolean flag) {
