@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -283,3 +284,17 @@ private:
     static int s_currentLevelIndex;
     static int s_currentModelIndex;
 };
+
+// The body of a group entry's create(int model): makes a T, runs its initAsync(model) and
+// autoreleases it; null (and nothing left behind) when either fails.
+template <typename T>
+CustomLevelLayer* createLevel(int model) {
+    auto* layer = new (std::nothrow) T();
+    if (!layer) return nullptr;
+    if (!layer->initAsync(model)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}

@@ -1,6 +1,5 @@
 #include "levels/Level2/Level2.h"
 
-#include <new>
 #include <vector>
 
 #include "AudioHelper.h"
@@ -62,16 +61,7 @@ engine::Vec2 rectCenter(const engine::Rect& r) {
 
 }  // namespace
 
-CustomLevelLayer* Level2::create(int model) {
-    auto* layer = new (std::nothrow) Level2();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+CustomLevelLayer* Level2::create(int model) { return createLevel<Level2>(model); }
 
 Level2::Level2() : m_bodyName(kBodyName), m_bodyFile(kBodyFile) {
     IsAllGameFinished = true;

@@ -1,6 +1,5 @@
 #include "levels/Level3/Level3.h"
 
-#include <new>
 #include <vector>
 
 #include "AudioHelper.h"
@@ -61,16 +60,7 @@ constexpr float kGuideScale = 0.7f;
 
 }  // namespace
 
-CustomLevelLayer* Level3::create(int model) {
-    auto* layer = new (std::nothrow) Level3();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+CustomLevelLayer* Level3::create(int model) { return createLevel<Level3>(model); }
 
 Level3::Level3() {
     IsAllGameFinished = true;

@@ -1,7 +1,5 @@
 #include "levels/Level4/Level4.h"
 
-#include <new>
-
 #include "AudioHelper.h"
 #include "EncodedValues.h"
 #include "MapScene.h"
@@ -49,16 +47,7 @@ constexpr float kUnfinishedReturnDelay = 0.6f;
 
 }  // namespace
 
-CustomLevelLayer* Level4::create(int model) {
-    auto* layer = new (std::nothrow) Level4();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+CustomLevelLayer* Level4::create(int model) { return createLevel<Level4>(model); }
 
 Level4::Level4() {
     IsAllGameFinished = true;

@@ -1,7 +1,5 @@
 #include "levels/Level6/Level6.h"
 
-#include <new>
-
 #include "AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
@@ -41,16 +39,7 @@ std::string itemName(int i) {
 
 }  // namespace
 
-CustomLevelLayer* Level6::create(int model) {
-    auto* layer = new (std::nothrow) Level6();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+CustomLevelLayer* Level6::create(int model) { return createLevel<Level6>(model); }
 
 Level6::Level6() {
     IsAllGameFinished = true;
