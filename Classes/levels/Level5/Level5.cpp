@@ -58,7 +58,8 @@ engine::Node* boneDisplay(engine::Armature* armature, const char* bone) {
 }
 
 void setBoneOpacity(engine::Armature* armature, const char* bone, int opacity) {
-    if (engine::Node* display = boneDisplay(armature, bone)) display->setOpacity(static_cast<uint8_t>(opacity));
+    if (engine::Node* display = boneDisplay(armature, bone))
+        display->setOpacity(static_cast<uint8_t>(opacity));
 }
 
 // The wound under a potion bone ("wound_5_2" -> "wound_2"); empty for any other name.
@@ -81,15 +82,20 @@ CustomLevelLayer* Level5::create(int model) {
     return layer;
 }
 
-Level5::Level5() { IsAllGameFinished = true; }
+Level5::Level5() {
+    IsAllGameFinished = true;
+}
 
 Level5::~Level5() {
     auto* data = engine::ArmatureDataManager::getInstance();
     if (!m_bodyFile.empty()) data->removeArmatureFileInfo(m_bodyFile);
-    for (const char* file : {kBigVialFile, kVial1File, kVial2File, kVial3File}) data->removeArmatureFileInfo(file);
+    for (const char* file : {kBigVialFile, kVial1File, kVial2File, kVial3File})
+        data->removeArmatureFileInfo(file);
 }
 
-bool Level5::initAsync(int model) { return CustomLevelLayer::initAsync(model); }
+bool Level5::initAsync(int model) {
+    return CustomLevelLayer::initAsync(model);
+}
 
 void Level5::onEnter() {
     CustomLevelLayer::onEnter();
@@ -108,7 +114,8 @@ void Level5::loadResourcesAsync() {
     m_bodyFile = kBodyFile;
     auto* data = engine::ArmatureDataManager::getInstance();
     data->removeArmatureFileInfo(m_bodyFile);
-    for (const char* file : {kBigVialFile, kVial1File, kVial2File, kVial3File}) data->removeArmatureFileInfo(file);
+    for (const char* file : {kBigVialFile, kVial1File, kVial2File, kVial3File})
+        data->removeArmatureFileInfo(file);
     CustomLevelLayer::loadResourcesAsync();
     addImageAsync(kBackground, [](engine::Texture2D*) {});
     addImageAsync(kImagesTexture, [](engine::Texture2D* texture) {
@@ -188,7 +195,9 @@ void Level5::onToolDown(QZTool* tool, const Vec2& point) {
     }
 }
 
-void Level5::onToolUp(QZTool* tool, const Vec2& point) { CustomLevelLayer::onToolUp(tool, point); }
+void Level5::onToolUp(QZTool* tool, const Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
 
 void Level5::onToolEnterRect(QZTool* tool, const std::string& /*rectName*/, const Vec2& /*point*/) {
     if (tool && tool->getName() == "tweezers") pickUpCotton(tool);
@@ -270,19 +279,19 @@ void Level5::setupTweezers() {
     namespaceQZ::QZTouchableSprite* loose = m_pTweezers;
     loose->setName("Level5_loose_tweezers");
     add2ToolsLayer(loose, 200, engine::Node::INVALID_TAG);
-    loose->setTouchEnable(
-        [loose](engine::Touch* touch, engine::Event*) { return level5::hitsNode(loose, touch->getLocation()); },
-        [this, loose](engine::Touch* touch, engine::Event*) {
-            loose->setPosition(loose->getPosition() + touch->getDelta());
-            if (!checkTweezers()) return;
-            // The sprite is removed from inside its own listener: the dispatcher holds it until the
-            // callback returns.
-            m_pTweezers = nullptr;
-            loose->removeFromParent();
-            if (m_pBigVial) m_pBigVial->getAnimation()->play("tweezers");
-            dismissIndicator("");
-        },
-        nullptr, nullptr);
+    loose->setTouchEnable([loose](engine::Touch* touch,
+                                  engine::Event*) { return level5::hitsNode(loose, touch->getLocation()); },
+                          [this, loose](engine::Touch* touch, engine::Event*) {
+                              loose->setPosition(loose->getPosition() + touch->getDelta());
+                              if (!checkTweezers()) return;
+                              // The sprite is removed from inside its own listener: the dispatcher holds it
+                              // until the callback returns.
+                              m_pTweezers = nullptr;
+                              loose->removeFromParent();
+                              if (m_pBigVial) m_pBigVial->getAnimation()->play("tweezers");
+                              dismissIndicator("");
+                          },
+                          nullptr, nullptr);
     QZTool* cotton = toolAt(1);
     const Vec2 at = (cotton ? level5::worldCentre(cotton) : VisibleRect::center()) + Vec2(0, 100);
     loose->setPosition(m_pToolsLayer->convertToNodeSpace(at));
@@ -331,11 +340,12 @@ void Level5::updateTweezersTool() {
     flying->setPosition(m_pToolsLayer->convertToNodeSpace(from));
     const engine::Size size = flying->getContentSize();
     const Vec2 to = level5::worldCentre(tool) + Vec2(-size.width / 2, size.height / 2);
-    flying->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, m_pToolsLayer->convertToNodeSpace(to)),
-                                               engine::CallFunc::create([showTool, flying]() {
-                                                   showTool();
-                                                   flying->removeFromParent();
-                                               })));
+    flying->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.5f, m_pToolsLayer->convertToNodeSpace(to)),
+                                 engine::CallFunc::create([showTool, flying]() {
+                                     showTool();
+                                     flying->removeFromParent();
+                                 })));
 }
 
 void Level5::rubWound(QZTool* tool, const std::string& rectName, const Vec2& point) {
@@ -352,7 +362,8 @@ void Level5::rubWound(QZTool* tool, const std::string& rectName, const Vec2& poi
     fadeBoneAuto(potion, 10, nullptr);
     fadeBoneAuto(m_pBody ? m_pBody->getBone(wound) : nullptr, 10, nullptr);
     const engine::Rect r = tool->getBoneRect(rectName);
-    level5::addParticle(m_pUILayer, "Levels/particles/creamparticles.plist", Vec2(r.getMidX(), r.getMidY()), 200);
+    level5::addParticle(m_pUILayer, "Levels/particles/creamparticles.plist", Vec2(r.getMidX(), r.getMidY()),
+                        200);
     tool->removeBoneRect(rectName);
     dismissIndicator("");
     CustomLevelLayer::onToolDown(tool, point);

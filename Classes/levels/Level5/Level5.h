@@ -104,8 +104,8 @@ private:
     void rubWound(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     QZTool* toolAt(int index) const;
 
-    engine::Armature* m_pBody = nullptr;                  // borrowed: child of the content layer
-    engine::Armature* m_pBigVial = nullptr;               // borrowed: child of the content layer
+    engine::Armature* m_pBody = nullptr;                    // borrowed: child of the content layer
+    engine::Armature* m_pBigVial = nullptr;                 // borrowed: child of the content layer
     namespaceQZ::QZTouchableSprite* m_pTweezers = nullptr;  // borrowed: child of the tools layer
     std::string m_bodyName;
     std::string m_bodyFile;

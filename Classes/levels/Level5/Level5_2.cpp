@@ -49,13 +49,16 @@ Level5_2* Level5_2::create(Level5* entry) {
     return layer;
 }
 
-Level5_2::~Level5_2() { engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kStethoscopeFile); }
+Level5_2::~Level5_2() {
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kStethoscopeFile);
+}
 
 bool Level5_2::init(Level5* entry) {
     if (!initWithUI(kLayoutFile)) return false;
     auto* data = engine::ArmatureDataManager::getInstance();
     data->removeArmatureFileInfo(kStethoscopeFile);
-    if (!data->addArmatureFileInfo(kStethoscopeFile)) engine::log("Level5_2: %s is not loaded", kStethoscopeFile);
+    if (!data->addArmatureFileInfo(kStethoscopeFile))
+        engine::log("Level5_2: %s is not loaded", kStethoscopeFile);
     m_pEntry = entry;
     initModel();
     initToolPage();
@@ -65,10 +68,13 @@ bool Level5_2::init(Level5* entry) {
 void Level5_2::setCircleVisible(bool visible) {
     engine::Armature* body = level5::entryBody(m_pEntry);
     engine::Bone* circle = body ? body->getBone("circle") : nullptr;
-    if (engine::Node* display = circle ? circle->getDisplayRenderNode() : nullptr) display->setVisible(visible);
+    if (engine::Node* display = circle ? circle->getDisplayRenderNode() : nullptr)
+        display->setVisible(visible);
 }
 
-void Level5_2::initModel() { setCircleVisible(false); }
+void Level5_2::initModel() {
+    setCircleVisible(false);
+}
 
 void Level5_2::initToolPage() {
     createTableAndPlate();
@@ -165,8 +171,8 @@ void Level5_2::setupThermometer(QZTool* tool) {
     display->setName("Level5_2_thermometer");
     add2ToolsLayer(display, 0, engine::Node::INVALID_TAG);
     _G_SetPosition(display, 450, 700, BORDER_DESIGN, BORDER_DESIGN);
-    m_pReading = engine::Label::createWithTTF("96.8", kFontFile, 42, engine::Size::ZERO, engine::TextHAlignment::LEFT,
-                                              engine::TextVAlignment::TOP);
+    m_pReading = engine::Label::createWithTTF("96.8", kFontFile, 42, engine::Size::ZERO,
+                                              engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     if (m_pReading) {
         m_pReading->setName("Level5_2_reading");
         m_pReading->setPosition(Vec2(60, 38));
@@ -186,8 +192,8 @@ void Level5_2::setupThermometer(QZTool* tool) {
     });
     // The sequence runs on the display so that emptying the tools layer (a skip) ends it.
     display->runAction(engine::Sequence::create(
-        engine::Repeat::create(engine::Sequence::create(engine::DelayTime::create(kReadingInterval), newReading),
-                               kReadings),
+        engine::Repeat::create(
+            engine::Sequence::create(engine::DelayTime::create(kReadingInterval), newReading), kReadings),
         engine::DelayTime::create(1.f), engine::CallFunc::create([this, tool]() { thermometerDone(tool); })));
 }
 
@@ -228,14 +234,15 @@ void Level5_2::enterStethoscope(QZTool* tool, const std::string& rectName) {
     }
     engine::Sprite* mark = m_pStethoscopeMark;
     auto finish = [this, tool, mark](engine::Armature* stethoscope) {
-        auto* done = engine::Sequence::create(
-            engine::DelayTime::create(1.f), engine::CallFunc::create([this, tool, mark, stethoscope]() {
-                tool->setVisible(true);
-                if (mark) mark->removeFromParent();
-                if (stethoscope) stethoscope->removeFromParent();
-                m_pStethoscopeMark = nullptr;
-                if (setToolDoneWithoutImage(tool, false, true)) setGameFinish(false, 0.5f);
-            }));
+        auto* done = engine::Sequence::create(engine::DelayTime::create(1.f),
+                                              engine::CallFunc::create([this, tool, mark, stethoscope]() {
+                                                  tool->setVisible(true);
+                                                  if (mark) mark->removeFromParent();
+                                                  if (stethoscope) stethoscope->removeFromParent();
+                                                  m_pStethoscopeMark = nullptr;
+                                                  if (setToolDoneWithoutImage(tool, false, true))
+                                                      setGameFinish(false, 0.5f);
+                                              }));
         done->setTag(kStethoscopeDoneTag);
         runAction(done);
     };
@@ -244,10 +251,11 @@ void Level5_2::enterStethoscope(QZTool* tool, const std::string& rectName) {
         stethoscope->setName("Level5_2_stethoscope");
         add2ToolsLayer(stethoscope, 200, engine::Node::INVALID_TAG);
         stethoscope->setPosition(m_pToolsLayer->convertToNodeSpace(middle + Vec2(150, 0)));
-        stethoscope->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::CallFunc::create([stethoscope]() {
-                                                            stethoscope->getAnimation()->resume();
-                                                            AudioHelper::getInstance()->playSound("Sounds/Level1/heart.mp3");
-                                                        })));
+        stethoscope->runAction(engine::Sequence::create(
+            engine::DelayTime::create(0.2f), engine::CallFunc::create([stethoscope]() {
+                stethoscope->getAnimation()->resume();
+                AudioHelper::getInstance()->playSound("Sounds/Level1/heart.mp3");
+            })));
         stethoscope->getAnimation()->play("Animation1", -1, 0);
         stethoscope->getAnimation()->pause();
         stethoscope->getAnimation()->setMovementEventCallFunc(

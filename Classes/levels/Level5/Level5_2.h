@@ -69,10 +69,10 @@ private:
     void turnBar();
     void setCircleVisible(bool visible);
 
-    Level5* m_pEntry = nullptr;                // not owned; stays in the scene beneath
-    engine::Sprite* m_pGlass = nullptr;        // borrowed: child of the tools layer
-    engine::Label* m_pReading = nullptr;       // borrowed: child of the thermometer sprite
-    ToolPageControl* m_pToolBar = nullptr;     // borrowed: child of the content layer
-    unsigned int m_thermometerSound = 0;       // the looping effect while the reading runs
+    Level5* m_pEntry = nullptr;                    // not owned; stays in the scene beneath
+    engine::Sprite* m_pGlass = nullptr;            // borrowed: child of the tools layer
+    engine::Label* m_pReading = nullptr;           // borrowed: child of the thermometer sprite
+    ToolPageControl* m_pToolBar = nullptr;         // borrowed: child of the content layer
+    unsigned int m_thermometerSound = 0;           // the looping effect while the reading runs
     engine::Sprite* m_pStethoscopeMark = nullptr;  // borrowed: child of the tools layer
 };

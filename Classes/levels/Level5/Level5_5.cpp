@@ -47,7 +47,9 @@ Level5_5* Level5_5::create(Level5* entry) {
     return layer;
 }
 
-Level5_5::~Level5_5() { engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kMedicineFile); }
+Level5_5::~Level5_5() {
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kMedicineFile);
+}
 
 bool Level5_5::init(Level5* entry) {
     if (!initWithUI(kLayoutFile)) return false;
@@ -61,7 +63,9 @@ bool Level5_5::init(Level5* entry) {
     return true;
 }
 
-bool Level5_5::isAllSceneFinish() { return Level5::IsAllGameFinished && isGameFinish(); }
+bool Level5_5::isAllSceneFinish() {
+    return Level5::IsAllGameFinished && isGameFinish();
+}
 
 void Level5_5::initModel() {}
 
@@ -111,7 +115,9 @@ void Level5_5::onToolDown(QZTool* tool, const Vec2& point) {
     }
 }
 
-void Level5_5::onToolUp(QZTool* tool, const Vec2& point) { CustomLevelLayer::onToolUp(tool, point); }
+void Level5_5::onToolUp(QZTool* tool, const Vec2& point) {
+    CustomLevelLayer::onToolUp(tool, point);
+}
 
 void Level5_5::onToolEnterRect(QZTool* tool, const std::string& rectName, const Vec2& /*point*/) {
     if (!tool) return;
@@ -148,7 +154,8 @@ void Level5_5::changeBottlelToArmature(QZTool* bottle) {
     }
     m_pMedicine->setName("Level5_5_medicine");
     addToContentLayer(m_pMedicine, 100, engine::Node::INVALID_TAG);
-    m_pMedicine->setPosition(m_pContentLayer->convertToNodeSpace(level5::worldCentre(bottle->m_pNormalSprite)));
+    m_pMedicine->setPosition(
+        m_pContentLayer->convertToNodeSpace(level5::worldCentre(bottle->m_pNormalSprite)));
     m_pMedicine->getAnimation()->setMovementEventCallFunc(
         [opened](engine::Armature*, engine::MovementEventType type, const std::string& id) {
             if (isEnd(type) && id == "De_Cap") opened();
@@ -165,8 +172,8 @@ void Level5_5::updateBottleTool(QZTool* bottle) {
     if (spoon) {
         bottle->bindNode(spoon);
         engine::Rect r = bottle->getBoneRect("spoon");
-        r = engine::Rect(r.getMinX() - kSpoonMargin, r.getMinY() - kSpoonMargin, r.size.width + 2 * kSpoonMargin,
-                         r.size.height + 2 * kSpoonMargin);
+        r = engine::Rect(r.getMinX() - kSpoonMargin, r.getMinY() - kSpoonMargin,
+                         r.size.width + 2 * kSpoonMargin, r.size.height + 2 * kSpoonMargin);
         bottle->updateBoneRect("spoon", r);
     }
     bottle->setResponsePoint(Vec2(1.f, 0.5f));
@@ -238,9 +245,9 @@ void Level5_5::skip() {
     Level5::IsAllGameFinished = isAllSceneFinish();
     if (m_bEndPosted) return;
     m_bEndPosted = true;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
-                                           setVisible(false);
-                                           engine::NotificationCenter::getInstance()->postNotification(
-                                               Level5::kAllGameEnd);
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
+            setVisible(false);
+            engine::NotificationCenter::getInstance()->postNotification(Level5::kAllGameEnd);
+        })));
 }

@@ -62,7 +62,7 @@ public:
 private:
     QZTool* toolAt(int index) const;
 
-    Level5* m_pEntry = nullptr;              // not owned; stays in the scene beneath
+    Level5* m_pEntry = nullptr;               // not owned; stays in the scene beneath
     engine::Armature* m_pMedicine = nullptr;  // borrowed: child of the content layer while shown
-    bool m_bEndPosted = false;               // one "ALL_GAME_END" per layer
+    bool m_bEndPosted = false;                // one "ALL_GAME_END" per layer
 };

@@ -54,13 +54,18 @@ Level5_Prescriptives* Level5_Prescriptives::create() {
 
 Level5_Prescriptives::~Level5_Prescriptives() = default;
 
-void Level5_Prescriptives::onEnter() { QZWidgetLayer::onEnter(); }
+void Level5_Prescriptives::onEnter() {
+    QZWidgetLayer::onEnter();
+}
 
-void Level5_Prescriptives::onExit() { QZWidgetLayer::onExit(); }
+void Level5_Prescriptives::onExit() {
+    QZWidgetLayer::onExit();
+}
 
 bool Level5_Prescriptives::init() {
     if (!QZWidgetLayer::init()) return false;
-    if (auto* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 100))) addToBgLayer(dim, 0, engine::Node::INVALID_TAG);
+    if (auto* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 100)))
+        addToBgLayer(dim, 0, engine::Node::INVALID_TAG);
     initView();
     showPrescriptivesTips(0);
     auto* listener = engine::EventListenerTouchOneByOne::create();
@@ -100,8 +105,9 @@ void Level5_Prescriptives::initView() {
         vial->setAnchorPoint(Vec2(0.5f, 0.f));
         vial->setPosition(kVialPlaces[i]);
         m_pSupport->addChild(vial);
-        vial->setTouchEnable([this](engine::Touch* touch, engine::Event* event) { return checkTouch(touch, event); },
-                             nullptr, nullptr, nullptr);
+        vial->setTouchEnable(
+            [this](engine::Touch* touch, engine::Event* event) { return checkTouch(touch, event); }, nullptr,
+            nullptr, nullptr);
         m_pVials[i] = vial;
     }
 
@@ -118,9 +124,10 @@ void Level5_Prescriptives::initView() {
             m_pBigVial->getAnimation()->gotoAndPause(current + 1);
             endPrescriptives(m_iStep);
         });
-        animation->setMovementEventCallFunc([this](engine::Armature*, engine::MovementEventType type, const std::string&) {
-            if (isEnd(type)) endPrescriptives(m_iStep);
-        });
+        animation->setMovementEventCallFunc(
+            [this](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                if (isEnd(type)) endPrescriptives(m_iStep);
+            });
     } else {
         engine::log("Level5_Prescriptives: the big vial is not loaded; each pour ends at once");
     }
@@ -203,21 +210,21 @@ void Level5_Prescriptives::doPrescriptives(int step) {
     m_pSupport->addChild(m_pPouringVial);
     m_pPouringVial->setPosition(kBigVialPlace + Vec2(0, 60) + kPourOffsets[step]);
     auto* animation = m_pPouringVial->getAnimation();
-    animation->setMovementEventCallFunc([this](engine::Armature* pouring, engine::MovementEventType type,
-                                               const std::string& id) {
-        if (!isEnd(type)) return;
-        if (id == "Rotate") {
-            pouring->getAnimation()->play("Infunde");
-        } else if (id == "Infunde") {
-            pouring->getAnimation()->play("Infunde_2", -1, kLoopForever);
-            if (m_pBigVial)
-                m_pBigVial->getAnimation()->resume();
-            else
-                endPrescriptives(m_iStep);
-        } else if (id == "Infunde_2" && type == engine::MovementEventType::LOOP_COMPLETE) {
-            AudioHelper::getInstance()->playSound("Sounds/Level1/Filling water glass.mp3");
-        }
-    });
+    animation->setMovementEventCallFunc(
+        [this](engine::Armature* pouring, engine::MovementEventType type, const std::string& id) {
+            if (!isEnd(type)) return;
+            if (id == "Rotate") {
+                pouring->getAnimation()->play("Infunde");
+            } else if (id == "Infunde") {
+                pouring->getAnimation()->play("Infunde_2", -1, kLoopForever);
+                if (m_pBigVial)
+                    m_pBigVial->getAnimation()->resume();
+                else
+                    endPrescriptives(m_iStep);
+            } else if (id == "Infunde_2" && type == engine::MovementEventType::LOOP_COMPLETE) {
+                AudioHelper::getInstance()->playSound("Sounds/Level1/Filling water glass.mp3");
+            }
+        });
     animation->play("Rotate");
 }
 
@@ -245,7 +252,8 @@ void Level5_Prescriptives::finalSequence() {
     if (m_pBigVial) m_pBigVial->getAnimation()->play("Mana_Stone");
     if (m_pSupport) {
         const Vec2 at = m_pBigVial ? m_pBigVial->getPosition() : kBigVialPlace;
-        level5::addParticle(m_pSupport, "Levels/Level5/particles/Effects.plist", m_pSupport->convertToWorldSpace(at), 0);
+        level5::addParticle(m_pSupport, "Levels/Level5/particles/Effects.plist",
+                            m_pSupport->convertToWorldSpace(at), 0);
     }
     if (auto* last = getVial(kVialCount - 1)) {
         last->stopAllActions();
@@ -266,9 +274,11 @@ void Level5_Prescriptives::closeLayer(bool success) {
     removeFromParent();
 }
 
-void Level5_Prescriptives::uiButtonCallback(engine::Ref* /*sender*/, engine::ui::Widget::TouchEventType type) {
+void Level5_Prescriptives::uiButtonCallback(engine::Ref* /*sender*/,
+                                            engine::ui::Widget::TouchEventType type) {
     if (type == engine::ui::Widget::TouchEventType::BEGAN)
         AudioHelper::getInstance()->playSound("Sounds/Public/button.mp3");
 }
 
-void Level5_Prescriptives::uiCheckboxCallback(engine::Ref* /*sender*/, engine::ui::CheckBox::EventType /*type*/) {}
+void Level5_Prescriptives::uiCheckboxCallback(engine::Ref* /*sender*/,
+                                              engine::ui::CheckBox::EventType /*type*/) {}

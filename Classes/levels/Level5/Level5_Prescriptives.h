@@ -62,14 +62,14 @@ public:
 private:
     void finalSequence();
 
-    engine::Sprite* m_pSupport = nullptr;                                   // child of the background sub-layer
-    namespaceQZ::QZTouchableSprite* m_pVials[kVialCount] = {};              // children of the support
-    namespaceQZ::QZTouchableSprite* m_pCloseButton = nullptr;               // child of the support
-    namespaceQZ::QZTouchableSprite* m_pCurrentVial = nullptr;               // the vial poured last
-    engine::Armature* m_pBigVial = nullptr;                                 // child of the support
-    engine::Armature* m_pPouringVial = nullptr;                             // child of the support while it pours
+    engine::Sprite* m_pSupport = nullptr;                       // child of the background sub-layer
+    namespaceQZ::QZTouchableSprite* m_pVials[kVialCount] = {};  // children of the support
+    namespaceQZ::QZTouchableSprite* m_pCloseButton = nullptr;   // child of the support
+    namespaceQZ::QZTouchableSprite* m_pCurrentVial = nullptr;   // the vial poured last
+    engine::Armature* m_pBigVial = nullptr;                     // child of the support
+    engine::Armature* m_pPouringVial = nullptr;                 // child of the support while it pours
     int m_iStep = 0;
-    engine::Sprite* m_pArrow = nullptr;                                     // child of the support, made on first use
+    engine::Sprite* m_pArrow = nullptr;  // child of the support, made on first use
     std::function<void(bool)> m_closeCallback;
     // Set once the final sequence runs: it runs once per pop-up and nothing closes it meanwhile.
     bool m_bClosing = false;

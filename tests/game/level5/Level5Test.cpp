@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EncodedValues.h"
+#include "Level5Fixture.h"
 #include "MapScene.h"
 #include "StoredKeys.h"
 #include "engine/base/Value.h"
-#include "Level5Fixture.h"
 #include "levels/Level5/Level5_2.h"
 #include "libs/QZTouchableSprite.h"
 
@@ -55,7 +55,8 @@ TEST_F(Level5Test, PlayedByTouchesFromTheVialToTheCheckUp) {
         // The tweezers fly back to the bar before the next wound.
         if (wound < 2) step(1.0);
     }
-    EXPECT_EQ(tweezers->getBoneRectCount(), 0) << (tweezers->getBoneRectCount() ? tweezers->getBoneRects().begin()->first : std::string());
+    EXPECT_EQ(tweezers->getBoneRectCount(), 0)
+        << (tweezers->getBoneRectCount() ? tweezers->getBoneRects().begin()->first : std::string());
     EXPECT_GE(plays("Sounds/Level5/Magic zing.mp3"), 3);
     step(0.5);
     EXPECT_EQ(finishPopup(), nullptr) << "the finish pop-up waits 1 s after the last wound";

@@ -139,8 +139,8 @@ TEST_F(LaterScenesTest, SkippingTheMedicineUnfinishedPostsTheGroupEndOnceWithout
     ASSERT_NE(scene, nullptr);
     int posts = 0;
     engine::RefPtr<engine::Node> counter(engine::Node::create());
-    engine::NotificationCenter::getInstance()->addObserver(counter.get(), [&posts](engine::Ref*) { ++posts; },
-                                                           Level5::kAllGameEnd);
+    engine::NotificationCenter::getInstance()->addObserver(
+        counter.get(), [&posts](engine::Ref*) { ++posts; }, Level5::kAllGameEnd);
     skipByButton();
     step(0.2);
     EXPECT_EQ(posts, 0);
