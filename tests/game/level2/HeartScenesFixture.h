@@ -12,6 +12,7 @@
 #include "levels/CustomLevelLayerPopups.h"
 #include "levels/Level2/Level2.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace heart_test {
@@ -21,7 +22,7 @@ using engine::Vec2;
 
 // A later scene of the heart transplant played by touches, in a running scene whose level index
 // is the heart transplant's (as the creator table leaves it). `m_layer` is the scene under test.
-class HeartScenesFixture : public clinic::test::EngineTest {
+class HeartScenesFixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -45,24 +46,6 @@ protected:
         engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
-
-    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target` and lets go.
-    void dragTool(QZTool* t, const Vec2& target) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        touchUp(target);
-        stepFrames(1);
-    }
 
     // dragTool to the centre of the tool's first rectangle left.
     void useTool(const std::string& name) {
@@ -72,44 +55,10 @@ protected:
         dragTool(t, center(t->getBoneRects().begin()->second));
     }
 
-    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
-    void stroke(const Vec2& from, const Vec2& delta, int moves) {
-        touchDown(from);
-        stepFrames(1);
-        Vec2 p = from;
-        for (int i = 0; i < moves; ++i) {
-            p = p + Vec2(delta.x / moves, delta.y / moves);
-            touchMove(p);
-            stepFrames(1);
-        }
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    FinishLayer* finishPopup() const {
-        if (!m_layer) return nullptr;
-        for (engine::Node* child : m_layer->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
+    FinishLayer* finishPopup() const { return finishPopupIn(m_layer); }
 
     // Waits for the finish pop-up and confirms it with its OK button.
-    void confirmFinish() {
-        step(0.6);
-        ASSERT_NE(finishPopup(), nullptr);
-        step(4.5);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void confirmFinish() { confirmFinishIn(m_layer); }
 
     template <class T>
     T* stackedLayer() const {

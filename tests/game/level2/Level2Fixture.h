@@ -12,6 +12,7 @@
 #include "levels/Level2/Level2.h"
 #include "libs/QZArmature.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace level2_test {
@@ -22,7 +23,7 @@ using engine::Vec2;
 // The heart transplant's first scene opened as the clinic room opens it (creator table entry 1,
 // then its loads), in a running scene, with loads that complete at the next frame. The helpers
 // play it the way a finger does: every tool is taken from the bar and dragged by touches.
-class Level2Fixture : public clinic::test::EngineTest {
+class Level2Fixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -57,32 +58,6 @@ protected:
         engine::Bone* b = bone(boneName);
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-
-    // Where a finger takes the tool: the middle of its picture in the bar.
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
-
-    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target`, rubs there
-    // with `rubMoves` small moves and lets go (unless `release` is false).
-    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        for (int i = 0; i < rubMoves; ++i) {
-            touchMove(target + Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
-            stepFrames(1);
-        }
-        if (!release) return;
-        touchUp(target);
-        stepFrames(1);
-    }
 
     // dragTool to the centre of the tool's first rectangle left.
     void useTool(const std::string& name, int rubMoves = 0) {
@@ -90,13 +65,6 @@ protected:
         ASSERT_NE(t, nullptr) << name;
         ASSERT_GT(t->getBoneRectCount(), 0) << name;
         dragTool(t, center(t->getBoneRects().begin()->second), rubMoves);
-    }
-
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
     }
 
     // The middle of the syringe's plunger, where the player taps.

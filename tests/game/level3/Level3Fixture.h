@@ -17,6 +17,7 @@
 #include "levels/Level3/Level3_3.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace level3_test {
@@ -28,7 +29,7 @@ using engine::Vec2;
 // model index, then its loads), in a running scene, with loads that complete at the next frame.
 // The helpers play it the way a finger does: tools are taken from the bar and dragged by touches.
 // `m_layer` is the scene under play (the entry layer or a stacked later scene).
-class Level3Fixture : public clinic::test::EngineTest {
+class Level3Fixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -87,30 +88,6 @@ protected:
     ToolPageControl* bar(QZTool* t) const {
         return dynamic_cast<ToolPageControl*>(t->getParent()->getParent());
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
-
-    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target`, rubs there
-    // with `rubMoves` small moves and lets go (unless `release` is false).
-    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        for (int i = 0; i < rubMoves; ++i) {
-            touchMove(target + Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
-            stepFrames(1);
-        }
-        if (!release) return;
-        touchUp(target);
-        stepFrames(1);
-    }
 
     // dragTool to the centre of the tool's first rectangle left.
     void useTool(const std::string& name, int rubMoves = 0) {
@@ -120,44 +97,10 @@ protected:
         dragTool(t, center(t->getBoneRects().begin()->second), rubMoves);
     }
 
-    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
-    void stroke(const Vec2& from, const Vec2& delta, int moves) {
-        touchDown(from);
-        stepFrames(1);
-        Vec2 p = from;
-        for (int i = 0; i < moves; ++i) {
-            p = p + Vec2(delta.x / moves, delta.y / moves);
-            touchMove(p);
-            stepFrames(1);
-        }
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    FinishLayer* finishPopup() const {
-        if (!m_layer) return nullptr;
-        for (engine::Node* child : m_layer->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
+    FinishLayer* finishPopup() const { return finishPopupIn(m_layer); }
 
     // Waits for the finish pop-up and confirms it with its OK button.
-    void confirmFinish() {
-        step(0.6);
-        ASSERT_NE(finishPopup(), nullptr);
-        step(4.5);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void confirmFinish() { confirmFinishIn(m_layer); }
 
     // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.
     void skipByButton() {

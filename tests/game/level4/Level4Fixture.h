@@ -15,6 +15,7 @@
 #include "levels/Level4/Level4.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace level4_test {
@@ -25,7 +26,7 @@ using engine::Vec2;
 // The dental surgery opened as the clinic room opens it (creator table entry 3, then its loads),
 // in a running scene with loads that complete at the next frame. The helpers play it as a finger
 // does. `m_layer` is the scene under test: the entry layer, or a later one stacked above it.
-class Level4Fixture : public clinic::test::EngineTest {
+class Level4Fixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -71,27 +72,7 @@ protected:
         engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
 
-    // Takes the tool from the bar, drags it in 20 moves to `target`, rubs there with `rubMoves`
-    // small moves and lets go (unless `release` is false).
-    void dragTool(QZTool* t, const Vec2& target, int rubMoves = 0, bool release = true) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        rub(target, rubMoves);
-        if (!release) return;
-        touchUp(target);
-        stepFrames(1);
-    }
     // Small moves around a point, one a frame, with the finger down.
     void rub(const Vec2& at, int moves) {
         for (int i = 0; i < moves; ++i) {
@@ -114,42 +95,10 @@ protected:
     static Vec2 aim(QZTool* t, const Vec2& point) {
         return point - t->getUseOffset(t->getResponsePoint());
     }
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
-    }
-    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
-    void stroke(const Vec2& from, const Vec2& delta, int moves) {
-        touchDown(from);
-        stepFrames(1);
-        Vec2 p = from;
-        for (int i = 0; i < moves; ++i) {
-            p = p + Vec2(delta.x / moves, delta.y / moves);
-            touchMove(p);
-            stepFrames(1);
-        }
-        touchUp(p);
-        stepFrames(1);
-    }
 
-    FinishLayer* finishPopup() const {
-        if (!m_layer) return nullptr;
-        for (engine::Node* child : m_layer->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
+    FinishLayer* finishPopup() const { return finishPopupIn(m_layer); }
     // Waits for the finish pop-up and confirms it with its OK button.
-    void confirmFinish() {
-        step(0.6);
-        ASSERT_NE(finishPopup(), nullptr);
-        step(4.5);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void confirmFinish() { confirmFinishIn(m_layer); }
     // The skip button's way: its yes, then the finish pop-up's confirmation.
     void skipByButton() {
         // The scene under test's own button: the scenes beneath have one too.

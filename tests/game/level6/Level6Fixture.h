@@ -16,6 +16,7 @@
 #include "libs/QZArmature.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 #include "tests/support/EngineTest.h"
 
 namespace level6_test {
@@ -26,7 +27,7 @@ using engine::Vec2;
 // The injection opened as the clinic room opens it (creator table entry 5 with model 0, then its
 // loads), in a running scene, with loads that complete at the next frame. The helpers play it
 // the way a finger and a hand holding the device do: touches and accelerometer samples only.
-class Level6Fixture : public clinic::test::EngineTest {
+class Level6Fixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -61,18 +62,7 @@ protected:
         QZTool* first = m_level->getToolAt(0);
         return first ? dynamic_cast<ToolPageControl*>(first->getParent()->getParent()) : nullptr;
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
 
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
-    }
     // A tool taken from the bar with a tap (the tools that act on their touch-down).
     void tapTool(const std::string& name) {
         QZTool* t = tool(name);
@@ -170,11 +160,7 @@ protected:
         tapAt(worldCenter(item));
     }
 
-    FinishLayer* finishPopup() const {
-        for (engine::Node* child : m_level->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
+    FinishLayer* finishPopup() const { return finishPopupIn(m_level); }
     int plays(const std::string& file) const {
         const auto files = audioFiles("playEffect");
         return static_cast<int>(std::count(files.begin(), files.end(), file));

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "levels/CustomLevelLayerPopups.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
+#include "tests/support/EngineTest.h"
+
+namespace level_test {
+
+// The finger moves the surgery-scene fixtures share: taps, strokes, dragging a tool from the bar,
+// and the finish pop-up's confirmation. Every move is one frame on the virtual clock.
+class LevelPlayFixture : public clinic::test::EngineTest {
+protected:
+    static engine::Vec2 center(const engine::Rect& r) { return engine::Vec2(r.getMidX(), r.getMidY()); }
+    static engine::Vec2 lerp(const engine::Vec2& a, const engine::Vec2& b, float t) {
+        return engine::Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+    }
+    engine::Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
+
+    void tapAt(const engine::Vec2& p) {
+        touchDown(p);
+        stepFrames(1);
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
+    void stroke(const engine::Vec2& from, const engine::Vec2& delta, int moves) {
+        touchDown(from);
+        stepFrames(1);
+        engine::Vec2 p = from;
+        for (int i = 0; i < moves; ++i) {
+            p = p + engine::Vec2(delta.x / moves, delta.y / moves);
+            touchMove(p);
+            stepFrames(1);
+        }
+        touchUp(p);
+        stepFrames(1);
+    }
+
+    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target`, rubs there
+    // with `rubMoves` small moves and lets go (unless `release` is false).
+    void dragTool(QZTool* t, const engine::Vec2& target, int rubMoves = 0, bool release = true) {
+        const engine::Vec2 from = grip(t);
+        touchDown(from);
+        stepFrames(1);
+        for (int i = 1; i <= 20; ++i) {
+            touchMove(lerp(from, target, i / 20.f));
+            stepFrames(1);
+        }
+        for (int i = 0; i < rubMoves; ++i) {
+            touchMove(target + engine::Vec2(i % 2 == 0 ? 3.f : -3.f, i % 4 < 2 ? 2.f : -2.f));
+            stepFrames(1);
+        }
+        if (!release) return;
+        touchUp(target);
+        stepFrames(1);
+    }
+
+    // The finish pop-up among the children of `layer` (null-safe).
+    static FinishLayer* finishPopupIn(engine::Node* layer) {
+        if (!layer) return nullptr;
+        for (engine::Node* child : layer->getChildren())
+            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
+        return nullptr;
+    }
+
+    // Waits for the finish pop-up of `layer` and confirms it with its OK button.
+    void confirmFinishIn(engine::Node* layer) {
+        step(0.6);
+        ASSERT_NE(finishPopupIn(layer), nullptr);
+        step(4.5);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
+};
+
+}  // namespace level_test
