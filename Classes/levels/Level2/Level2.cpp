@@ -61,7 +61,9 @@ engine::Vec2 rectCenter(const engine::Rect& r) {
 
 }  // namespace
 
-CustomLevelLayer* Level2::create(int model) { return createLevel<Level2>(model); }
+CustomLevelLayer* Level2::create(int model) {
+    return createLevel<Level2>(model);
+}
 
 Level2::Level2() : m_bodyName(kBodyName), m_bodyFile(kBodyFile) {
     IsAllGameFinished = true;

@@ -60,7 +60,9 @@ constexpr float kGuideScale = 0.7f;
 
 }  // namespace
 
-CustomLevelLayer* Level3::create(int model) { return createLevel<Level3>(model); }
+CustomLevelLayer* Level3::create(int model) {
+    return createLevel<Level3>(model);
+}
 
 Level3::Level3() {
     IsAllGameFinished = true;

@@ -47,7 +47,9 @@ constexpr float kUnfinishedReturnDelay = 0.6f;
 
 }  // namespace
 
-CustomLevelLayer* Level4::create(int model) { return createLevel<Level4>(model); }
+CustomLevelLayer* Level4::create(int model) {
+    return createLevel<Level4>(model);
+}
 
 Level4::Level4() {
     IsAllGameFinished = true;

@@ -39,7 +39,9 @@ std::string itemName(int i) {
 
 }  // namespace
 
-CustomLevelLayer* Level6::create(int model) { return createLevel<Level6>(model); }
+CustomLevelLayer* Level6::create(int model) {
+    return createLevel<Level6>(model);
+}
 
 Level6::Level6() {
     IsAllGameFinished = true;
