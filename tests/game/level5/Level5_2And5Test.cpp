@@ -9,6 +9,7 @@
 #include "StoredKeys.h"
 #include "engine/base/Value.h"
 #include "engine/render/Label.h"
+#include "engine/storage/FileUtils.h"
 #include "levels/Level5/Level5_2.h"
 #include "levels/Level5/Level5_3.h"
 #include "levels/Level5/Level5_5.h"
@@ -152,6 +153,18 @@ TEST_F(LaterScenesTest, SkippingTheMedicineUnfinishedPostsTheGroupEndOnceWithout
     EXPECT_EQ(posts, 1);
     EXPECT_EQ(MapScene::s_whichLevelCompleted, 0);
     engine::NotificationCenter::getInstance()->removeObserver(counter.get(), Level5::kAllGameEnd);
+}
+
+TEST_F(LaterScenesTest, ScenesWithoutTheirLayoutAreNotMadeAndTheChainAddsNothing) {
+    ASSERT_NE(openEntry(), nullptr);
+    engine::FileUtils::getInstance()->addSearchPath(std::string(CLINIC_TEST_DATA_DIR) + "/data/nolayout/",
+                                                    true);
+    EXPECT_EQ(Level5_2::create(m_entry), nullptr);
+    EXPECT_EQ(Level5_5::create(m_entry), nullptr);
+    m_entry->goTo1_2();
+    stepFrames(2);
+    EXPECT_EQ(stackedLayer<Level5_2>(), nullptr);
+    EXPECT_EQ(m_entry->getBigVial(), nullptr);
 }
 
 }  // namespace
