@@ -208,6 +208,11 @@ public:
     void createTableAndPlate();
     void createTable();
     void add2ToolsLayer(engine::Node* node, int zOrder, int tag);
+    // A tool's working armature in the tools layer: made from `armatureName` and named `nodeName`
+    // the first time, shown again after that. `slot` keeps it (borrowed: a child of the tools
+    // layer); it stays null while the armature cannot be made.
+    engine::Armature* showToolArmature(engine::Armature*& slot, const std::string& armatureName,
+                                       const std::string& nodeName);
     // As dismissIndicator, on the tools layer.
     void resetToolsLayer(const std::string& name);
     // The next scene of the group goes on top of this one (z 202).

@@ -248,6 +248,20 @@ void CustomLevelLayer::add2ToolsLayer(engine::Node* node, int zOrder, int tag) {
     if (m_pToolsLayer && node) m_pToolsLayer->addChild(node, zOrder, tag);
 }
 
+engine::Armature* CustomLevelLayer::showToolArmature(engine::Armature*& slot, const std::string& armatureName,
+                                                     const std::string& nodeName) {
+    if (slot) {
+        slot->setVisible(true);
+        return slot;
+    }
+    slot = engine::Armature::create(armatureName);
+    if (slot) {
+        slot->setName(nodeName);
+        add2ToolsLayer(slot, 0, engine::Node::INVALID_TAG);
+    }
+    return slot;
+}
+
 void CustomLevelLayer::resetToolsLayer(const std::string& name) {
     if (!m_pToolsLayer) return;
     if (name.empty())

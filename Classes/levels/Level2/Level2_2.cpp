@@ -381,15 +381,7 @@ void Level2_2::openChest(QZTool* tool) {
 
 void Level2_2::enterSaw(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
-    if (!m_pCutter) {
-        m_pCutter = engine::Armature::create("cutter_using");
-        if (m_pCutter) {
-            m_pCutter->setName("Level2_2_cutter");
-            add2ToolsLayer(m_pCutter, 0, engine::Node::INVALID_TAG);
-        }
-    } else {
-        m_pCutter->setVisible(true);
-    }
+    showToolArmature(m_pCutter, "cutter_using", "Level2_2_cutter");
     tool->setVisible(false);
     AudioHelper::getInstance()->playSound("Sounds/Level2/electronic.mp3");
     std::string mark = "hurt_";

@@ -274,15 +274,7 @@ void Level2_3::enterPart(QZTool* tool, const std::string& rectName) {
 
 void Level2_3::enterScissors(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
-    if (!m_pScissors) {
-        m_pScissors = engine::Armature::create("scissors_using");
-        if (m_pScissors) {
-            m_pScissors->setName("Level2_3_scissors");
-            add2ToolsLayer(m_pScissors, 0, engine::Node::INVALID_TAG);
-        }
-    } else {
-        m_pScissors->setVisible(true);
-    }
+    showToolArmature(m_pScissors, "scissors_using", "Level2_3_scissors");
     tool->setVisible(false);
     AudioHelper::getInstance()->playSound("Sounds/Level2/scissor.mp3");
     if (!m_pScissors) {

@@ -157,15 +157,7 @@ void Level2_3::enterDash(QZTool* tool, const std::string& rectName) {
 
 void Level2_3::enterSaw(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
-    if (!m_pBoneKnife) {
-        m_pBoneKnife = engine::Armature::create("boneknife");
-        if (m_pBoneKnife) {
-            m_pBoneKnife->setName("Level2_3_saw");
-            add2ToolsLayer(m_pBoneKnife, 0, engine::Node::INVALID_TAG);
-        }
-    } else {
-        m_pBoneKnife->setVisible(true);
-    }
+    showToolArmature(m_pBoneKnife, "boneknife", "Level2_3_saw");
     if (m_pBoneKnife) {
         m_pBoneKnife->setPosition(toNodeSpace(m_pToolsLayer, Vec2(r.getMidX() + 35, r.getMidY() - 60)));
         m_pBoneKnife->getAnimation()->playWithIndex(0);

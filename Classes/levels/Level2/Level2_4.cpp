@@ -316,15 +316,7 @@ void Level2_4::enterRib(QZTool* tool, const std::string& rectName) {
 void Level2_4::enterNail(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
     tool->setVisible(false);
-    if (!m_pSuturer) {
-        m_pSuturer = engine::Armature::create("suturing_nail_using");
-        if (m_pSuturer) {
-            m_pSuturer->setName("Level2_4_suturer");
-            add2ToolsLayer(m_pSuturer, 0, engine::Node::INVALID_TAG);
-        }
-    } else {
-        m_pSuturer->setVisible(true);
-    }
+    showToolArmature(m_pSuturer, "suturing_nail_using", "Level2_4_suturer");
     AudioHelper::getInstance()->playSound("Sounds/Level2/suture.mp3");
     if (!m_pSuturer) {
         engine::log("Level2_4: the nail gun suturing_nail_using is not loaded; the nail goes in at once");
