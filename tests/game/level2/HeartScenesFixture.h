@@ -25,8 +25,7 @@ using engine::Vec2;
 class HeartScenesFixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+        LevelPlayFixture::SetUp();
         // Records the treatment and resets the group's flag, as the first scene does.
         m_first = CustomLevelLayer::getLevelLayer(1, 0);
         m_scene = engine::Scene::create();

@@ -25,17 +25,6 @@ using engine::Vec2;
 // play it the way a finger does: every tool is taken from the bar and dragged by touches.
 class Level2Fixture : public level_test::LevelPlayFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-
-    // Files of tests/game/level2/data/<folder>/ take the place of the pack's files of that name.
-    static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(
-            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
-    }
-
     // Creates the layer through the creator table, starts its loads, runs it and waits until it
     // has built itself (null when the creator gives no Level2).
     Level2* openScene() {

@@ -31,11 +31,6 @@ using engine::Vec2;
 // `m_layer` is the scene under play (the entry layer or a stacked later scene).
 class Level3Fixture : public level_test::LevelPlayFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-
     // Creates the entry layer through the creator table, starts its loads, runs it and waits
     // until it has built itself.
     Level3* openScene() {

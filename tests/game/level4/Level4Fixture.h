@@ -28,17 +28,6 @@ using engine::Vec2;
 // does. `m_layer` is the scene under test: the entry layer, or a later one stacked above it.
 class Level4Fixture : public level_test::LevelPlayFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-
-    // Files of tests/game/level4/data/<folder>/ take the place of the pack's files of that name.
-    static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(
-            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
-    }
-
     Level4* openScene() {
         m_level = dynamic_cast<Level4*>(CustomLevelLayer::getLevelLayer(3, 3));
         if (!m_level) return nullptr;

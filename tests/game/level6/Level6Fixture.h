@@ -29,17 +29,6 @@ using engine::Vec2;
 // the way a finger and a hand holding the device do: touches and accelerometer samples only.
 class Level6Fixture : public level_test::LevelPlayFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-
-    // Files of tests/game/level6/data/<folder>/ take the place of the pack's files of that name.
-    static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(
-            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
-    }
-
     Level6* openScene() {
         m_level = dynamic_cast<Level6*>(CustomLevelLayer::getLevelLayer(5, 0));
         if (!m_level) return nullptr;

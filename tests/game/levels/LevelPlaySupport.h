@@ -1,17 +1,34 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/FileUtils.h"
 #include "levels/CustomLevelLayerPopups.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "tests/support/EngineTest.h"
 
 namespace level_test {
 
-// The finger moves the surgery-scene fixtures share: taps, strokes, dragging a tool from the bar,
-// and the finish pop-up's confirmation. Every move is one frame on the virtual clock.
+// What the surgery-scene fixtures share: loads that complete at the next frame, test data in
+// place of the pack's files, and the finger moves (taps, strokes, dragging a tool from the bar,
+// the finish pop-up's confirmation). Every move is one frame on the virtual clock.
 class LevelPlayFixture : public clinic::test::EngineTest {
 protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
+
+    // Files of data/<folder>/ in the test's own folder take the place of the pack's files of
+    // that name.
+    static void useData(const std::string& folder) {
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
+    }
+
     static engine::Vec2 center(const engine::Rect& r) { return engine::Vec2(r.getMidX(), r.getMidY()); }
     static engine::Vec2 lerp(const engine::Vec2& a, const engine::Vec2& b, float t) {
         return engine::Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
