@@ -1,2 +1,4 @@
 list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Car.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Racing.cpp
 )
