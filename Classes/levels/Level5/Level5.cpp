@@ -1,6 +1,5 @@
 #include "levels/Level5/Level5.h"
 
-#include <new>
 
 #include "AudioHelper.h"
 #include "EncodedValues.h"
@@ -72,14 +71,7 @@ std::string woundOf(const std::string& potion) {
 }  // namespace
 
 CustomLevelLayer* Level5::create(int model) {
-    auto* layer = new (std::nothrow) Level5();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createLevel<Level5>(model);
 }
 
 Level5::Level5() {
