@@ -1,6 +1,5 @@
 #include "levels/Level5/Level5.h"
 
-
 #include "AudioHelper.h"
 #include "EncodedValues.h"
 #include "MapScene.h"
