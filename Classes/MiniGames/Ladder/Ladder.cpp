@@ -139,13 +139,16 @@ void Ladder::initModel() {
     }
     const bool left = isLeft(first);
     m_pSquirrel->setFlippedX(!left);
-    m_pSquirrel->setPosition(first->getPosition() + engine::Vec2(left ? -SQUIRREL_SIDE_X : SQUIRREL_SIDE_X, SQUIRREL_Y));
+    m_pSquirrel->setPosition(first->getPosition() +
+                             engine::Vec2(left ? -SQUIRREL_SIDE_X : SQUIRREL_SIDE_X, SQUIRREL_Y));
     m_pSquirrel->setName(first->getName());
 }
 
 void Ladder::setTouchEnable() {
     m_pTouchListener = engine::EventListenerTouchOneByOne::create();
-    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onTouchBegan(touch);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, m_pContentLayer);
 }
 
@@ -216,10 +219,10 @@ void Ladder::jumpEnd(bool left, bool branchLeft) {
         audio->playSound(kLoseSound, false);
         gameOver();
         const engine::Vec2 fallTo(m_pSquirrel->getPositionX(), -m_pSquirrel->getContentSize().height);
-        m_pSquirrel->runAction(engine::Sequence::create(engine::MoveTo::create(FALL_TIME, fallTo),
-                                                        engine::Hide::create(),
-                                                        engine::DelayTime::create(FALL_POPUP_DELAY),
-                                                        engine::CallFunc::create([this]() { popupFinishLayer(); })));
+        m_pSquirrel->runAction(
+            engine::Sequence::create(engine::MoveTo::create(FALL_TIME, fallTo), engine::Hide::create(),
+                                     engine::DelayTime::create(FALL_POPUP_DELAY),
+                                     engine::CallFunc::create([this]() { popupFinishLayer(); })));
         return;
     }
     audio->playSound(kBiteSound, false);

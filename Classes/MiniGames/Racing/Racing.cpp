@@ -120,8 +120,8 @@ void Racing::initBackGround() {
     m_pRoad->getAnimation()->pause();
 }
 
-engine::PhysicsBody* Racing::makeBody(const engine::Size& size, float density, float restitution, float friction,
-                                      int category, int masks) {
+engine::PhysicsBody* Racing::makeBody(const engine::Size& size, float density, float restitution,
+                                      float friction, int category, int masks) {
     engine::PhysicsBody* body =
         engine::PhysicsBody::createBox(size, engine::PhysicsMaterial(density, restitution, friction));
     body->setGravityEnable(false);
@@ -164,7 +164,9 @@ void Racing::setTouchEnable() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, m_pContentLayer);
 
     m_pContactListener = engine::EventListenerPhysicsContact::create();
-    m_pContactListener->onContactBegin = [this](engine::PhysicsContact& contact) { return onContactBegin(contact); };
+    m_pContactListener->onContactBegin = [this](engine::PhysicsContact& contact) {
+        return onContactBegin(contact);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pContactListener, this);
 }
 
@@ -177,8 +179,9 @@ void Racing::setMyCarRow(int lane, bool atOnce) {
         return;
     }
     m_bSteeringAllowed = false;
-    m_pMyCar->runAction(engine::Sequence::create(engine::MoveTo::create(LANE_CHANGE_TIME, point),
-                                                 engine::CallFunc::create([this]() { m_bSteeringAllowed = true; })));
+    m_pMyCar->runAction(
+        engine::Sequence::create(engine::MoveTo::create(LANE_CHANGE_TIME, point),
+                                 engine::CallFunc::create([this]() { m_bSteeringAllowed = true; })));
 }
 
 void Racing::onTipsLayerClosed(namespaceQZ::CoverLayer* cover) {
@@ -213,14 +216,14 @@ void Racing::generateGears(float /*dt*/) {
     }
     const int lane = s_iLastLane;
     const bool roadCar = namespaceQZ::QZUtility::getRandNum(1, 10) <= 6;
-    const std::string colour = roadCar ? CAR_GEARS_LIST[static_cast<std::size_t>(
-                                             namespaceQZ::QZUtility::getRandNum(0, 2))]
-                                       : std::string();
+    const std::string colour =
+        roadCar ? CAR_GEARS_LIST[static_cast<std::size_t>(namespaceQZ::QZUtility::getRandNum(0, 2))]
+                : std::string();
     Car* car = Car::create("car_yellow", roadCar ? colour : "roadblock", lane);
     if (!car) return;
     car->setPosition(spawnPoint(lane));
-    engine::PhysicsBody* body =
-        makeBody(car->getContentSize(), 0.f, 0.f, 0.f, roadCar ? CATEGORY_CAR : CATEGORY_BLOCK, CATEGORY_MY_CAR);
+    engine::PhysicsBody* body = makeBody(car->getContentSize(), 0.f, 0.f, 0.f,
+                                         roadCar ? CATEGORY_CAR : CATEGORY_BLOCK, CATEGORY_MY_CAR);
     // Traffic goes where its lane takes it; the world only reports its meetings with the ambulance.
     body->setDynamic(false);
     car->setPhysicsBody(body);

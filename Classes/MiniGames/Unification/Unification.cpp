@@ -22,7 +22,8 @@
 #include "libs/VisibleRect.h"
 
 const std::array<engine::Size, Unification::LEVEL_COUNT> Unification::CELL_SIZE = {
-    engine::Size(237.f, 239.f), engine::Size(335.f, 336.f), engine::Size(433.f, 434.f), engine::Size(536.f, 536.f)};
+    engine::Size(237.f, 239.f), engine::Size(335.f, 336.f), engine::Size(433.f, 434.f),
+    engine::Size(536.f, 536.f)};
 
 const std::array<std::string, Unification::MATERIAL_COUNT> Unification::Materials_Name = {
     "ball", "u_car", "u_duck", "u_feeder", "nipple", "Plane", "ring", "hobbyhorse"};
@@ -70,7 +71,8 @@ bool Unification::init() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheet, kSheetTexture);
     setBackground(kBackground);
 
-    m_pBoard = engine::Scale9Sprite::create(kBoardPicture, engine::Rect::ZERO, engine::Rect(20.f, 20.f, 197.f, 199.f));
+    m_pBoard = engine::Scale9Sprite::create(kBoardPicture, engine::Rect::ZERO,
+                                            engine::Rect(20.f, 20.f, 197.f, 199.f));
     if (!m_pBoard) {
         engine::log("Unification: the board %s could not be made", kBoardPicture);
         return false;
@@ -124,10 +126,12 @@ void Unification::splitCell() {
     } else {
         m_pGridLayer->removeAllChildren();
         m_pGridLayer->setContentSize(grid);
-        for (engine::Node* node : {static_cast<engine::Node*>(m_pGridLayer), static_cast<engine::Node*>(m_pBoard)}) {
+        for (engine::Node* node :
+             {static_cast<engine::Node*>(m_pGridLayer), static_cast<engine::Node*>(m_pBoard)}) {
             node->setScale(0.f);
-            node->runAction(engine::Sequence::create(engine::ScaleTo::create(SCALE_IN_TIME, 1.f),
-                                                     engine::CallFunc::create([this]() { m_bTouchEnabled = true; })));
+            node->runAction(
+                engine::Sequence::create(engine::ScaleTo::create(SCALE_IN_TIME, 1.f),
+                                         engine::CallFunc::create([this]() { m_bTouchEnabled = true; })));
         }
     }
 
@@ -164,8 +168,10 @@ void Unification::splitCell() {
             }
             if (!piece) {
                 bool pictureA = p % 3 == 0;
-                if (!pictureA) pictureA = !(m_iCountB / 2 <= namespaceQZ::QZUtility::getRandNum(0, m_iCountB));
-                piece = pieceSprite(pictureA ? m_pFrameA.get() : m_pFrameB.get(), pictureA ? m_strNameA : m_strNameB);
+                if (!pictureA)
+                    pictureA = !(m_iCountB / 2 <= namespaceQZ::QZUtility::getRandNum(0, m_iCountB));
+                piece = pieceSprite(pictureA ? m_pFrameA.get() : m_pFrameB.get(),
+                                    pictureA ? m_strNameA : m_strNameB);
                 piece->setTag(pictureA ? TAG_A : TAG_B);
                 ++(pictureA ? m_iCountA : m_iCountB);
             }
@@ -179,7 +185,9 @@ void Unification::splitCell() {
 
 void Unification::setTouchEnable() {
     m_pTouchListener = engine::EventListenerTouchOneByOne::create();
-    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); };
+    m_pTouchListener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        return onTouchBegan(touch);
+    };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(m_pTouchListener, m_pGridLayer);
 }
 
@@ -216,8 +224,8 @@ void Unification::flipGrid(engine::Sprite* piece) {
         flash->setPosition(size.width / 2.f, size.height / 2.f);
         flash->setOpacity(0);
         piece->addChild(flash);
-        flash->runAction(
-            engine::Sequence::create(engine::FadeIn::create(PULSE_TIME), engine::FadeOut::create(PULSE_TIME)));
+        flash->runAction(engine::Sequence::create(engine::FadeIn::create(PULSE_TIME),
+                                                  engine::FadeOut::create(PULSE_TIME)));
     }
 
     piece->runAction(engine::Sequence::create(engine::ScaleTo::create(PULSE_TIME, 1.2f),
@@ -263,10 +271,11 @@ void Unification::next() {
     m_iCountB = 0;
     m_pieces.clear();
     playScoreParticle(convertToNodeSpace(VisibleRect::center()));
-    runAction(engine::Sequence::create(engine::DelayTime::create(NEXT_DELAY), engine::CallFunc::create([this]() {
-                                           initMaterials();
-                                           splitCell();
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(NEXT_DELAY), engine::CallFunc::create([this]() {
+                                     initMaterials();
+                                     splitCell();
+                                 })));
 }
 
 void Unification::timeUpdate(float /*dt*/) {

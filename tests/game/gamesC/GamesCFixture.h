@@ -24,7 +24,8 @@ protected:
     template <typename T>
     T* stageLayer(T* layer) {
         if (!layer) return nullptr;
-        engine::Scene* scene = layer->needPhysicsScene() ? engine::Scene::createWithPhysics() : engine::Scene::create();
+        engine::Scene* scene =
+            layer->needPhysicsScene() ? engine::Scene::createWithPhysics() : engine::Scene::create();
         scene->addChild(layer);
         runScene(scene);
         return running<T>();
@@ -54,7 +55,9 @@ protected:
     }
 
     // The best score is kept under the current game index of the frame.
-    static int storedBest() { return storedInt(StoredKeys::bestScoreKey(MiniGameLayer::getCurrentGameIndex())); }
+    static int storedBest() {
+        return storedInt(StoredKeys::bestScoreKey(MiniGameLayer::getCurrentGameIndex()));
+    }
 };
 
 }  // namespace games_c_test

@@ -184,7 +184,8 @@ TEST_F(LadderTest, AJumpLandingAfterTheTimeRanOutScoresNothingAndOpensOnePopup) 
         if (!game->isBusy() && game->getTimeLeft() > 2) {
             // Stay on the squirrel's side: no jump across while waiting for the last second.
             engine::Node* next = row(game, 1);
-            if (next->getName() == game->getSquirrel()->getName()) tap(branchLeft(next) ? kLeftTap : kRightTap);
+            if (next->getName() == game->getSquirrel()->getName())
+                tap(branchLeft(next) ? kLeftTap : kRightTap);
         }
         stepFrames(1);
     }
@@ -199,7 +200,8 @@ TEST_F(LadderTest, AJumpLandingAfterTheTimeRanOutScoresNothingAndOpensOnePopup) 
     ASSERT_TRUE(game->isFinished());
     EXPECT_EQ(game->getScore(), score);
     int popups = 0;
-    for (engine::Node* child : game->getChildren()) popups += dynamic_cast<MiniFinishLayer*>(child) != nullptr;
+    for (engine::Node* child : game->getChildren())
+        popups += dynamic_cast<MiniFinishLayer*>(child) != nullptr;
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(countEffect(MiniGameLayer::kGameOverSound), 1);
 }

@@ -32,7 +32,8 @@ protected:
     Car* nextVehicle(Racing* game, bool block) {
         for (int i = 0; i < 40; ++i) {
             for (Car* car : game->getCars())
-                if ((car->getName() == Racing::kBlockName) == block && car->isVisible() && car->getPositionY() > 400.f)
+                if ((car->getName() == Racing::kBlockName) == block && car->isVisible() &&
+                    car->getPositionY() > 400.f)
                     return car;
             step(Racing::SPAWN_INTERVAL);
         }
@@ -101,7 +102,8 @@ TEST_F(RacingTest, TheRaceStartsWhenTheTipsCloseAndTrafficWalksTheLanes) {
         EXPECT_EQ(car->getRowIndex(), lane);
         EXPECT_FLOAT_EQ(car->getRotation(), Car::rotationOf(lane));
         const bool block = car->getName() == Racing::kBlockName;
-        EXPECT_TRUE(block || car->getName() == "yellow" || car->getName() == "red" || car->getName() == "purple");
+        EXPECT_TRUE(block || car->getName() == "yellow" || car->getName() == "red" ||
+                    car->getName() == "purple");
         EXPECT_EQ(car->getPhysicsBody()->getCategoryBitmask(), block ? 4 : 2);
         EXPECT_EQ(car->getPhysicsBody()->getCollisionBitmask(), 1) << "traffic never meets traffic";
         EXPECT_EQ(car->getBrokenName(), block ? "roadblock_crash" : "");

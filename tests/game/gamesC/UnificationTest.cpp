@@ -45,7 +45,8 @@ public:
             } else if (tags[i] == GIFT) {
                 piece->setSpriteFrame(cache->getSpriteFrameByName(kGiftFrame));
             } else {
-                piece->setSpriteFrame(cache->getSpriteFrameByName((iceForB ? m_strNameB : m_strNameA) + "_ice.png"));
+                piece->setSpriteFrame(
+                    cache->getSpriteFrameByName((iceForB ? m_strNameB : m_strNameA) + "_ice.png"));
                 ++(iceForB ? m_iCountB : m_iCountA);
             }
         }
@@ -77,15 +78,24 @@ protected:
         engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
         for (engine::Sprite* piece : game->getPieces()) {
             switch (piece->getTag()) {
-                case A: ++a; break;
-                case B: ++b; break;
-                case GIFT: ++specials; break;
+                case A:
+                    ++a;
+                    break;
+                case B:
+                    ++b;
+                    break;
+                case GIFT:
+                    ++specials;
+                    break;
                 case ICE:
                     ++specials;
-                    if (piece->isFrameDisplayed(cache->getSpriteFrameByName(game->getNameA() + "_ice.png"))) ++a;
-                    else ++b;
+                    if (piece->isFrameDisplayed(cache->getSpriteFrameByName(game->getNameA() + "_ice.png")))
+                        ++a;
+                    else
+                        ++b;
                     break;
-                default: ADD_FAILURE() << "tag " << piece->getTag();
+                default:
+                    ADD_FAILURE() << "tag " << piece->getTag();
             }
         }
         EXPECT_EQ(game->getCountA(), a);
@@ -182,7 +192,8 @@ TEST_F(UnificationTest, ClearedBoardsScoreAndGrowEveryThreeBoardsUntilTheTimeIsO
         ASSERT_EQ(game->getLevel(), level) << board;
         const std::size_t n = static_cast<std::size_t>(level + 2);
         EXPECT_EQ(game->getPieces().size(), n * n);
-        EXPECT_EQ(game->getBoard()->getContentSize(), Unification::CELL_SIZE[static_cast<std::size_t>(level)]);
+        EXPECT_EQ(game->getBoard()->getContentSize(),
+                  Unification::CELL_SIZE[static_cast<std::size_t>(level)]);
         EXPECT_FLOAT_EQ(game->getGridLayer()->getScale(), 1.f);
         EXPECT_TRUE(game->isTouchEnabled());
         expectCountsMatchPieces(game);
@@ -264,11 +275,12 @@ TEST_P(UnificationGiftTest, TheGiftTurnsEveryPieceOfTheRarerPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnificationGiftTest,
-    ::testing::Values(GiftCase{"rarerA", {GIFT, B, B, A}, false, {GIFT, B, B, B}, true},
-                      GiftCase{"rarerB", {GIFT, A, B, A}, false, {GIFT, A, A, A}, true},
-                      GiftCase{"tieTurnsB", {GIFT, A, A, A, A, B, B, B, B}, false, {GIFT, A, A, A, A, A, A, A, A}, true},
-                      // The rarer picture's ice piece keeps its count: the gift alone cannot clear.
-                      GiftCase{"iceOfTheRarer", {GIFT, B, B, ICE}, false, {GIFT, B, B, ICE}, false}),
+    ::testing::Values(
+        GiftCase{"rarerA", {GIFT, B, B, A}, false, {GIFT, B, B, B}, true},
+        GiftCase{"rarerB", {GIFT, A, B, A}, false, {GIFT, A, A, A}, true},
+        GiftCase{"tieTurnsB", {GIFT, A, A, A, A, B, B, B, B}, false, {GIFT, A, A, A, A, A, A, A, A}, true},
+        // The rarer picture's ice piece keeps its count: the gift alone cannot clear.
+        GiftCase{"iceOfTheRarer", {GIFT, B, B, ICE}, false, {GIFT, B, B, ICE}, false}),
     [](const ::testing::TestParamInfo<GiftCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UnificationTest, AnIcePieceDoesNotTurnButCountsForItsPicture) {
