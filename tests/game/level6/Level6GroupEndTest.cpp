@@ -31,21 +31,6 @@ protected:
                 return room->getRoomId() == Level6::kClosingRoomId;
         return false;
     }
-    // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.
-    void skipByButton() {
-        engine::Node* skip = find("btn_skip");
-        ASSERT_NE(skip, nullptr);
-        tapAt(worldCenter(skip));
-        stepFrames(2);
-        engine::Node* yes = find("btn_yes");
-        ASSERT_NE(yes, nullptr);
-        tapAt(worldCenter(yes));
-        step(6.0);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
 };
 
 TEST_F(Level6GroupEndTest, TheSkipButtonEndsWithoutCelebrationAndStoresNothing) {

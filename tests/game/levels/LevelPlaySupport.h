@@ -93,6 +93,22 @@ protected:
         tapAt(worldCenter(ok));
         stepFrames(2);
     }
+
+    // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.
+    void skipByButton() {
+        engine::Node* skip = find("btn_skip");
+        ASSERT_NE(skip, nullptr);
+        tapAt(worldCenter(skip));
+        stepFrames(2);
+        engine::Node* yes = find("btn_yes");
+        ASSERT_NE(yes, nullptr);
+        tapAt(worldCenter(yes));
+        step(6.0);
+        engine::Node* ok = find("btn_ok");
+        ASSERT_NE(ok, nullptr);
+        tapAt(worldCenter(ok));
+        stepFrames(2);
+    }
 };
 
 }  // namespace level_test
