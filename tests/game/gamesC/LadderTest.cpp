@@ -225,5 +225,16 @@ TEST_F(LadderTest, ScreenshotOfAClimb) {
     saveScreenshot("ladder_play.png");
 }
 
+TEST_F(LadderTest, WithABrokenSheetPlainBoxesStandInAndTheGameStillPlays) {
+    shadowAssets("broken");
+    Ladder* game = play();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logContains("no sprite frame Tree.png"));
+    ASSERT_EQ(game->getSegments().size(), 4u);
+    EXPECT_EQ(game->getSegments().at(1)->getPosition(), engine::Vec2(320.f, kStep));
+    for (int i = 0; i < 5; ++i) climb(game);
+    EXPECT_EQ(game->getScore(), 25);
+}
+
 }  // namespace
 }  // namespace games_c_test

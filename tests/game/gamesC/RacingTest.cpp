@@ -303,5 +303,19 @@ TEST_F(RacingTest, ScreenshotOfTheRace) {
     saveScreenshot("racing_play.png");
 }
 
+TEST_F(RacingTest, WithoutTheTrafficAnimationTheRaceRunsEmptyToTheEnd) {
+    shadowAssets("broken");
+    Racing* game = play();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logContains("Car: no skeletal animation car_yellow"));
+    EXPECT_TRUE(game->getCars().empty());
+    swipe(60.f);
+    step(0.25);
+    EXPECT_EQ(game->getMyCar()->getRowIndex(), 3);
+    while (!game->isFinished()) step(1.0);
+    EXPECT_EQ(game->getScore(), 450);
+    EXPECT_NE(finishPopup(), nullptr);
+}
+
 }  // namespace
 }  // namespace games_c_test

@@ -372,5 +372,16 @@ TEST_F(UnificationTest, ScreenshotOfAFourByFourBoard) {
     saveScreenshot("unification_play.png");
 }
 
+TEST_F(UnificationTest, WithABrokenSheetPlainSquaresStandInAndBoardsStillClear) {
+    shadowAssets("broken");
+    ArrangedUnification* game = play();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(logContains("Unification: no sprite frame"));
+    EXPECT_EQ(tags(game), (std::vector<int>{A, B, B, A}));
+    clearBoard(game);
+    clearBoard(game);
+    EXPECT_EQ(game->getScore(), 20);
+}
+
 }  // namespace
 }  // namespace games_c_test
