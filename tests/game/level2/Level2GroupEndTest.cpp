@@ -44,13 +44,7 @@ protected:
             if (call.find("vantor1.0_levelfinish") != std::string::npos) ++n;
         return n;
     }
-    // The running scene holds the closing clinic room of the treatment.
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child))
-                return room->getRoomId() == Level2::kClosingRoomId;
-        return false;
-    }
+    bool inClosingRoom() const { return inRoom(Level2::kClosingRoomId); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level2::kAllGameEnd);
         stepFrames(1);

@@ -98,17 +98,7 @@ protected:
     void confirmFinish() { confirmFinishIn(m_layer); }
 
     // The running scene holds the knee's closing clinic room.
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child))
-                return room->getRoomId() == Level3::kClosingRoomId;
-        return false;
-    }
-
-    int plays(const std::string& file) const {
-        const auto files = audioFiles("playEffect");
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
+    bool inClosingRoom() const { return inRoom(Level3::kClosingRoomId); }
 
     // A tool that is done: no rectangle left, disabled, counted.
     void expectDone(const std::string& name, int count) {

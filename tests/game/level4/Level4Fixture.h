@@ -120,11 +120,6 @@ protected:
         return nullptr;
     }
 
-    int plays(const std::string& file) const {
-        const auto files = audioFiles("playEffect");
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
-
     // --- whole scenes, by touches ---
     // The entry scene: clip, zoom, knife on every bad tooth, suction.
     void playEntryScene() {

@@ -32,11 +32,7 @@ protected:
         return false;
     }
     int coins() const { return engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)); }
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == Level4::kClosingRoomId;
-        return false;
-    }
+    bool inClosingRoom() const { return inRoom(Level4::kClosingRoomId); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level4::kAllGameEnd);
         stepFrames(1);

@@ -150,10 +150,6 @@ protected:
     }
 
     FinishLayer* finishPopup() const { return finishPopupIn(m_level); }
-    int plays(const std::string& file) const {
-        const auto files = audioFiles("playEffect");
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
 
     Level6* m_level = nullptr;
     Vec2 m_finger;

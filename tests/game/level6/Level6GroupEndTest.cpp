@@ -25,12 +25,7 @@ protected:
             if (dynamic_cast<namespaceQZ::QZFireworks*>(child) && child->getLocalZOrder() == 100) return true;
         return false;
     }
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child))
-                return room->getRoomId() == Level6::kClosingRoomId;
-        return false;
-    }
+    bool inClosingRoom() const { return inRoom(Level6::kClosingRoomId); }
 };
 
 TEST_F(Level6GroupEndTest, TheSkipButtonEndsWithoutCelebrationAndStoresNothing) {

@@ -23,12 +23,7 @@ protected:
         EXPECT_FALSE(t->isEnable()) << name;
         EXPECT_EQ(m_level->getDoneToolCount(), count) << name;
     }
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child))
-                return room->getRoomId() == Level6::kClosingRoomId;
-        return false;
-    }
+    bool inClosingRoom() const { return inRoom(Level6::kClosingRoomId); }
 };
 
 TEST_F(Level6PlayTest, EveryToolByTouchThenTheCelebrationAndTheClosingRoomWithNothingStored) {

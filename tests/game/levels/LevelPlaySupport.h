@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
+#include "LevelScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
@@ -108,6 +110,19 @@ protected:
         ASSERT_NE(ok, nullptr);
         tapAt(worldCenter(ok));
         stepFrames(2);
+    }
+
+    // Whether the running scene shows the clinic room `roomId`.
+    bool inRoom(unsigned int roomId) const {
+        for (engine::Node* child : runningScene()->getChildren())
+            if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == roomId;
+        return false;
+    }
+
+    // How often the sound effect `file` was played.
+    int plays(const std::string& file) const {
+        const auto files = audioFiles("playEffect");
+        return static_cast<int>(std::count(files.begin(), files.end(), file));
     }
 };
 
