@@ -213,6 +213,8 @@ TEST_F(MapDriveTest, ALockedLevelAnswersWithTheSorryPopUp) {
     for (engine::Node* child : runningScene()->getChildren())
         if (auto* p = dynamic_cast<namespaceQZ::QZPopups*>(child)) popup = p;
     ASSERT_NE(popup, nullptr);
+    // Kept alive here so that its removal can be checked after it closes.
+    engine::RefPtr<namespaceQZ::QZPopups> held(popup);
     EXPECT_EQ(popup->getLocalZOrder(), 200);
     auto* text = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text"));
     ASSERT_NE(text, nullptr);
