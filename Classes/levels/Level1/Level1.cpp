@@ -1,7 +1,5 @@
 #include "levels/Level1/Level1.h"
 
-#include <new>
-
 #include "AudioHelper.h"
 #include "EncodedValues.h"
 #include "MapScene.h"
@@ -39,14 +37,7 @@ constexpr int kRegisteredTools = 5;
 }  // namespace
 
 CustomLevelLayer* Level1::create(int model) {
-    auto* layer = new (std::nothrow) Level1();
-    if (!layer) return nullptr;
-    if (!layer->initAsync(model)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createLevel<Level1>(model);
 }
 
 Level1::Level1() {
