@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
-#include "engine/storage/FileUtils.h"
 #include "levels/CustomLevelLayer.h"
 #include "levels/CustomLevelLayerPopups.h"
 #include "levels/Level1/Level1.h"
 #include "levels/Level1/Level1_2.h"
 #include "libs/QZArmature.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 
 namespace level1_test {
 
@@ -26,20 +24,9 @@ using engine::Vec2;
 // The chest surgery opened as the clinic room opens it (creator table entry 0 with the room's
 // model index 1, then its loads), in a running scene, with loads that complete at the next frame.
 // The helpers play it the way a finger does.
-class Level1Fixture : public clinic::test::EngineTest {
+class Level1Fixture : public level_test::LevelPlayFixture {
 protected:
     static constexpr int kModel = 1;
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-
-    // Files of tests/game/level1/data/<folder>/ take the place of the pack's files of that name.
-    static void useData(const std::string& folder) {
-        engine::FileUtils::getInstance()->addSearchPath(
-            std::string(CLINIC_TEST_DATA_DIR) + "/data/" + folder + "/", true);
-    }
 
     // Creates the entry layer through the creator table, starts its loads, runs it and waits
     // until it has built itself (null when the creator gives no Level1).
@@ -79,12 +66,6 @@ protected:
         return m_level && m_level->getBody() ? m_level->getBody()->getAnimation()->getCurrentMovementID()
                                              : "";
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    // Where a finger takes the tool: the middle of its picture in the bar.
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
     Vec2 displayCenter(engine::Armature* armature, const std::string& bone) const {
         engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
         return b ? center(b->getDisplayWorldBox()) : Vec2(-1000, -1000);
@@ -93,16 +74,7 @@ protected:
     // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target` and lets go
     // (unless `release` is false).
     void dragTool(QZTool* t, const Vec2& target, bool release = true) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        if (!release) return;
-        touchUp(target);
-        stepFrames(1);
+        LevelPlayFixture::dragTool(t, target, 0, release);
     }
 
     // dragTool to the centre of the tool's first rectangle left.
@@ -120,27 +92,6 @@ protected:
         const auto rects = t->getBoneRects();
         for (const auto& entry : rects) t->removeBoneRect(entry.first);
         ASSERT_TRUE(m_layer->setToolDoneWithoutImage(t, true, true)) << name;
-    }
-
-    // A finger on `from` that moves by `delta` in `moves` equal moves, then lifts.
-    void stroke(const Vec2& from, const Vec2& delta, int moves) {
-        touchDown(from);
-        stepFrames(1);
-        Vec2 p = from;
-        for (int i = 0; i < moves; ++i) {
-            p = p + Vec2(delta.x / moves, delta.y / moves);
-            touchMove(p);
-            stepFrames(1);
-        }
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
     }
 
     // The chest cut: the lash dragged down from its blade by `length` points.
@@ -172,23 +123,9 @@ protected:
     // Waits for the bar's page turn to end.
     void settle() { step(0.6); }
 
-    FinishLayer* finishPopup() const {
-        if (!m_layer) return nullptr;
-        for (engine::Node* child : m_layer->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
-
+    FinishLayer* finishPopup() const { return finishPopupIn(m_layer); }
     // Waits for the finish pop-up and confirms it with its OK button.
-    void confirmFinish() {
-        step(0.6);
-        ASSERT_NE(finishPopup(), nullptr);
-        step(4.5);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void confirmFinish() { confirmFinishIn(m_layer); }
 
     template <class T>
     T* stackedLayer() const {
@@ -197,10 +134,7 @@ protected:
         return nullptr;
     }
 
-    int effectCount(const std::string& file) const {
-        const auto files = audioFiles("playEffect");
-        return static_cast<int>(std::count(files.begin(), files.end(), file));
-    }
+    int effectCount(const std::string& file) const { return plays(file); }
     int donePlays() const { return effectCount("Sounds/Public/done.mp3"); }
 
     Level1* m_level = nullptr;            // the entry layer, in the running scene
