@@ -5,14 +5,13 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/Canvas.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
 #include "levels/CustomLevelLayer.h"
 #include "levels/CustomLevelLayerPopups.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
-#include "tests/support/EngineTest.h"
+#include "tests/game/levels/LevelPlaySupport.h"
 
 namespace blood_test {
 
@@ -20,11 +19,10 @@ using engine::Rect;
 using engine::Vec2;
 
 // A later blood-test scene played by touches in a running scene; `m_layer` is the scene under test.
-class BloodScenesFixture : public clinic::test::EngineTest {
+class BloodScenesFixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+        LevelPlayFixture::SetUp();
         // Records the blood test as the current treatment.
         CustomLevelLayer::getLevelLayer(4, 3);
         m_scene = engine::Scene::create();
@@ -43,25 +41,6 @@ protected:
         engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    static Vec2 center(const Rect& r) { return Vec2(r.getMidX(), r.getMidY()); }
-    static Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
-        return Vec2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-    }
-    Vec2 grip(QZTool* t) const { return worldCenter(t->m_pNormalSprite); }
-
-    // Takes the tool from the bar, drags it in 20 moves (one a frame) to `target` and lets go.
-    void dragTool(QZTool* t, const Vec2& target) {
-        const Vec2 from = grip(t);
-        touchDown(from);
-        stepFrames(1);
-        for (int i = 1; i <= 20; ++i) {
-            touchMove(lerp(from, target, i / 20.f));
-            stepFrames(1);
-        }
-        touchUp(target);
-        stepFrames(1);
-    }
-
     void useTool(const std::string& name) {
         QZTool* t = tool(name);
         ASSERT_NE(t, nullptr) << name;
@@ -107,45 +86,8 @@ protected:
         stepFrames(1);
     }
 
-    void tapAt(const Vec2& p) {
-        touchDown(p);
-        stepFrames(1);
-        touchUp(p);
-        stepFrames(1);
-    }
-
-    FinishLayer* finishPopup() const {
-        if (!m_layer) return nullptr;
-        for (engine::Node* child : m_layer->getChildren())
-            if (auto* popup = dynamic_cast<FinishLayer*>(child)) return popup;
-        return nullptr;
-    }
-
-    void confirmFinish() {
-        step(0.6);
-        ASSERT_NE(finishPopup(), nullptr);
-        step(4.5);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
-
-    // The skip button's way: its yes, then the confirmation of the finish pop-up.
-    void skipByButton() {
-        engine::Node* skip = find("btn_skip");
-        ASSERT_NE(skip, nullptr);
-        tapAt(worldCenter(skip));
-        stepFrames(2);
-        engine::Node* yes = find("btn_yes");
-        ASSERT_NE(yes, nullptr);
-        tapAt(worldCenter(yes));
-        step(6.0);
-        engine::Node* ok = find("btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    FinishLayer* finishPopup() const { return finishPopupIn(m_layer); }
+    void confirmFinish() { confirmFinishIn(m_layer); }
 
     template <class T>
     T* stackedLayer() const {
@@ -160,13 +102,6 @@ protected:
         canvas->setClearColor(engine::Color4B::BLACK);
         canvas->drawScene(runningScene());
         EXPECT_TRUE(canvas->saveToFile(name));
-    }
-
-    int plays(const std::string& file) const {
-        int n = 0;
-        for (const std::string& f : audioFiles("playEffect"))
-            if (f == file) ++n;
-        return n;
     }
 
     engine::Scene* m_scene = nullptr;
