@@ -36,12 +36,7 @@ protected:
         return false;
     }
     int coins() const { return engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)); }
-    bool inClosingRoom() const {
-        for (engine::Node* child : runningScene()->getChildren())
-            if (auto* room = dynamic_cast<LevelScene*>(child))
-                return room->getRoomId() == Level1::kClosingRoomId;
-        return false;
-    }
+    bool inClosingRoom() const { return inRoom(Level1::kClosingRoomId); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level1::kAllGameEnd);
         stepFrames(1);
@@ -115,18 +110,7 @@ TEST_F(Level1GroupEndTest, SkippedFirstSceneStacksTheSecondAndEndsWithoutCelebra
     setStringEncoded(StoredKeys::kProgress, "1", false);
     ASSERT_NE(openScene(), nullptr);
     // The skip button before any tool: its yes, then the finish pop-up's confirmation.
-    engine::Node* skip = find("btn_skip");
-    ASSERT_NE(skip, nullptr);
-    tapAt(worldCenter(skip));
-    stepFrames(2);
-    engine::Node* yes = find("btn_yes");
-    ASSERT_NE(yes, nullptr);
-    tapAt(worldCenter(yes));
-    step(6.0);
-    engine::Node* ok = find("btn_ok");
-    ASSERT_NE(ok, nullptr);
-    tapAt(worldCenter(ok));
-    stepFrames(2);
+    ASSERT_NO_FATAL_FAILURE(skipByButton());
     EXPECT_FALSE(Level1::IsAllGameFinished);
     ASSERT_NE(stackedLayer<Level1_2>(), nullptr);
     EXPECT_EQ(bodyMovement(), "default_2");
