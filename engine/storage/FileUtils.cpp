@@ -49,6 +49,16 @@ bool writeAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+// Makes a rename in the file's folder durable: without it a power cut may bring back the old name.
+void syncFolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        log("FileUtils: cannot sync the folder %s: %s", dir.c_str(), std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+}
+
 bool writeAtomically(const std::string& path, const void* data, std::size_t size) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -58,7 +68,10 @@ bool writeAtomically(const std::string& path, const void* data, std::size_t size
     }
     bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
+        syncFolderOf(path);
+        return true;
+    }
     log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
     ::unlink(tmp.c_str());
     return false;
@@ -119,7 +132,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return m_searchPaths;
 }
 
-bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool FileUtils::isAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return std::string();
@@ -131,7 +146,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     if (path.empty()) return false;

@@ -37,9 +37,13 @@ void QZUserDefault::initXMLFilePath() {
     m_sbIsFilePathInitialized = true;
 }
 
-const std::string& QZUserDefault::getXMLFilePath() { return m_sFilePath; }
+const std::string& QZUserDefault::getXMLFilePath() {
+    return m_sFilePath;
+}
 
-bool QZUserDefault::isXMLFileExist() { return QZXML::isXMLFileExist(m_sFilePath.c_str()); }
+bool QZUserDefault::isXMLFileExist() {
+    return QZXML::isXMLFileExist(m_sFilePath.c_str());
+}
 
 bool QZUserDefault::createXMLFile() {
     XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
@@ -58,6 +62,9 @@ QZUserDefault* QZUserDefault::getInstance() {
 void QZUserDefault::destroy() {
     if (m_spUserDefault) m_spUserDefault->release();
     m_spUserDefault = nullptr;
+    // The next instance builds its path again, from the writable folder of that moment.
+    m_sFilePath.clear();
+    m_sbIsFilePathInitialized = false;
 }
 
 bool QZUserDefault::reset() {
@@ -116,7 +123,9 @@ void QZUserDefault::setIntegerForKey(const char* key, int value) {
     setValueForKey(m_sFilePath.c_str(), key, std::to_string(value).c_str());
 }
 
-void QZUserDefault::setFloatForKey(const char* key, float value) { setDoubleForKey(key, static_cast<double>(value)); }
+void QZUserDefault::setFloatForKey(const char* key, float value) {
+    setDoubleForKey(key, static_cast<double>(value));
+}
 
 void QZUserDefault::setDoubleForKey(const char* key, double value) {
     if (!key) return;

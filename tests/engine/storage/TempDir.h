@@ -14,9 +14,10 @@ namespace clinic_test {
 // A fresh folder under /tmp for one test; removed (recursively) when the object goes.
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/clinic-store-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+    // `base` is an existing folder ending with "/".
+    explicit TempDir(const std::string& base = "/tmp/") {
+        std::string pattern = base + "clinic-store-XXXXXX";
+        const char* made = ::mkdtemp(&pattern[0]);
         m_path = made ? std::string(made) + "/" : std::string();
     }
     ~TempDir() {
@@ -40,7 +41,9 @@ private:
 // Points the engine's writable folder at a fresh folder for the test's lifetime.
 class WritableDir : public TempDir {
 public:
-    WritableDir() { engine::FileUtils::getInstance()->setWritablePath(path()); }
+    explicit WritableDir(const std::string& base = "/tmp/") : TempDir(base) {
+        engine::FileUtils::getInstance()->setWritablePath(path());
+    }
 };
 
 }  // namespace clinic_test
