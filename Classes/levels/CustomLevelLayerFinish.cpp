@@ -1,5 +1,6 @@
 // The finish flow, skipping, the buttons and the exits of the level layer.
 #include "AudioHelper.h"
+#include "LevelScene.h"
 #include "MapScene.h"
 #include "MiniGamesScene.h"
 #include "engine/actions/ActionComposite.h"
@@ -17,10 +18,6 @@
 #include "libs/QZPopups.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "services/EventHelper.h"
-#if __has_include("LevelScene.h")
-#include "LevelScene.h"
-#define CLINIC_HAS_LEVEL_SCENE 1
-#endif
 
 namespace {
 const char* const kButtonSound = "Sounds/Public/button.mp3";
@@ -70,12 +67,7 @@ void CustomLevelLayer::backToMapScene(bool toMap, int roomId) {
     if (toMap) {
         scene = MapScene::createScene();
     } else {
-#ifdef CLINIC_HAS_LEVEL_SCENE
         scene = LevelScene::createScene(roomId, false);
-#else
-        engine::log("CustomLevelLayer: no clinic room %d yet; going to the map", roomId);
-        scene = MapScene::createScene();
-#endif
     }
     if (!scene) {
         engine::log("CustomLevelLayer: the next scene could not be made");

@@ -32,10 +32,7 @@
 #include "libs/runtimetool/tool_core/ToolBean.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
-#if __has_include("services/QRVInternalLibManager.h")
 #include "services/QRVInternalLibManager.h"
-#define CLINIC_HAS_INTERNAL_LIB 1
-#endif
 
 using engine::Vec2;
 
@@ -64,11 +61,7 @@ std::string format(const char* pattern, int a, int b = 0) {
 }
 
 bool isTablet() {
-#ifdef CLINIC_HAS_INTERNAL_LIB
     return QRVInternalLibManager::getInstance()->isTablet();
-#else
-    return false;
-#endif
 }
 
 }  // namespace
