@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "libs/UiSound.h"
 
 using engine::AudioEngine;
 
@@ -13,6 +14,13 @@ AudioHelper* AudioHelper::s_instance = nullptr;
 namespace {
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+// The toolkit's widgets play their effects through this facade.
+[[maybe_unused]] const bool kWidgetsUseFacade = [] {
+    namespaceQZ::setEffectPlayer(
+        [](const std::string& file) { AudioHelper::getInstance()->playSound(file, false); });
+    return true;
+}();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "libs/QZPopups.h"
 
-#include "AudioHelper.h"
+#include "libs/UiSound.h"
 
 namespace namespaceQZ {
 
@@ -19,7 +19,7 @@ void QZPopups::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEv
     // The callback may change scenes or remove this pop-up; both stay alive until we are done.
     engine::RefPtr<QZPopups> self(this);
     engine::RefPtr<engine::ui::Widget> widget(dynamic_cast<engine::ui::Widget*>(sender));
-    AudioHelper::getInstance()->playSound("Sounds/Public/button.mp3", false);
+    playEffect("Sounds/Public/button.mp3");
     if (widget && m_callback) {
         Callback callback = m_callback;
         callback(widget.get());
