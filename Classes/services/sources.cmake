@@ -8,6 +8,6 @@ foreach(src JNIHelper JNIBridge CrossApiJNI CrossApi
 endforeach()
 # More games, system functions, news and permissions bridges and their facades.
 foreach(src MoreGamesJNI QRVMoreGameManager SystemFunctionJNI QRVInternalLibManager NewBlastJNI
-            RuntimePermissionJNI RuntimePermissionManager QRVFileUtility)
+            RuntimePermissionJNI RuntimePermissionManager QRVFileUtility QRVMoreGameButton)
   list(APPEND GAME_SOURCES ${CMAKE_CURRENT_LIST_DIR}/${src}.cpp)
 endforeach()
