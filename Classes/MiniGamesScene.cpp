@@ -269,13 +269,13 @@ void MiniGamesScene::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::T
     AudioHelper::getInstance()->playSound("Sounds/Public/button.mp3", false);
     for (const Choice& choice : CHOICES) {
         if (name != choice.button) continue;
+        EventHelper::sendEvent(EVENT_MINIGAME_ENTRY, choice.game);
         engine::Scene* scene = MiniGameLayer::createScene(choice.game);
         if (!scene) {
             // Nothing to start: the chooser stays.
             engine::log("MiniGamesScene: game %d could not be started", choice.game);
             return;
         }
-        EventHelper::sendEvent(EVENT_MINIGAME_ENTRY, choice.game);
         engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
         return;
     }

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/storage/ValueFile.h"
 
 namespace engine {
 namespace {
@@ -175,6 +176,41 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::vector<unsigned char> data = getDataFromFile(filename);
     return std::string(data.begin(), data.end());
+}
+
+namespace {
+
+// The file's top value, or null (logged) when it is missing, does not read or is of another kind.
+Value readValueFileOfType(const FileUtils& files, const std::string& filename, Value::Type type) {
+    const std::string text = files.getStringFromFile(filename);
+    if (text.empty()) {
+        log("FileUtils: no value file %s", filename.c_str());
+        return Value();
+    }
+    std::string error;
+    Value value = readValueFile(text.data(), text.size(), error);
+    if (value.isNull()) {
+        log("FileUtils: value file %s does not read: %s", filename.c_str(), error.c_str());
+        return Value();
+    }
+    if (value.getType() != type) {
+        log("FileUtils: value file %s holds %s at its top", filename.c_str(),
+            value.getType() == Value::Type::MAP ? "a dict" : "an array");
+        return Value();
+    }
+    return value;
+}
+
+}  // namespace
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& filename) const {
+    Value value = readValueFileOfType(*this, filename, Value::Type::MAP);
+    return value.isNull() ? ValueMap() : std::move(value.asValueMapRef());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& filename) const {
+    Value value = readValueFileOfType(*this, filename, Value::Type::VECTOR);
+    return value.isNull() ? ValueVector() : std::move(value.asValueVectorRef());
 }
 
 std::string FileUtils::defaultWritablePath() const {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Value.h"
+
 namespace engine {
 
 // File access of the engine: asset lookup over search paths, whole-file reads, and the
@@ -34,6 +36,10 @@ public:
     // The whole file as raw bytes ("rb"); empty when missing or unreadable.
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
+    // A property-list file (see ValueFile.h) whose top is a dict, or an array. A missing file,
+    // one that does not read, or a top of the other kind is logged and gives an empty container.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
 
     // The folder where the game may write, ending with "/". Defaults to
     // $XDG_DATA_HOME/wrenna-clinic/ or ~/.local/share/wrenna-clinic/; created on first use.

@@ -1,4 +1,5 @@
 list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FileUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserDefault.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValueFile.cpp
 )

@@ -103,7 +103,8 @@ TEST_F(HostTraceTapsTest, XmlSettingsChangesAreRecordedOnceWithTheirKeys) {
     m_taps.poll();
     EXPECT_TRUE(records("store").empty());
 
-    namespaceQZ::QZUserDefault::getInstance()->setIntegerForKey("053b58aa9e4c", 3);  // not an XML name
+    namespaceQZ::QZUserDefault::getInstance()->setIntegerForKey("053b58aa9e4c",
+                                                                3);  // digit-led, as the way-point key
     namespaceQZ::QZUserDefault::getInstance()->setFloatForKey("QZKMOLUME", 0.25f);
     m_taps.poll();
     m_taps.poll();

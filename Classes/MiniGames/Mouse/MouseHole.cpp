@@ -67,9 +67,7 @@ void MouseHole::appear() {
 
 void MouseHole::onhit() {
     if (m_hitName.empty()) return;
-    // The occupant is down for good: its pending wait must not cut the hit short or send the
-    // next occupant away early.
-    stopActionByTag(WAIT_ACTION_TAG);
+    // The pending wait still runs: when its second ends the hole goes down whatever it shows then.
     playOnce(m_hitName);
     m_iState = STATE_HIT;
 }

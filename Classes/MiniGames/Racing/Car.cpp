@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/ArmatureAnimation.h"
+#include "libs/AdapterScreen.h"
 
 namespace {
 
@@ -72,17 +73,25 @@ void Car::update(float /*dt*/) {
     }
     updateCarScale();
     if (m_bIsMyCar) return;
-    if (getPositionY() > TOP_LINE) {
+    if (getPositionY() > getCarMaxY()) {
         setVisible(false);
-    } else if (getPositionY() < BOTTOM_LINE) {
+    } else if (getPositionY() < getCarMinY()) {
         removeCar();
     } else {
         setVisible(true);
     }
 }
 
+float Car::getCarMaxY() const {
+    return _G_GetPosition(320.f, 480.f, BORDER_DESIGN, BORDER_DESIGN).y + TOP_LINE_ABOVE_CENTRE;
+}
+
+float Car::getCarMinY() const {
+    return getCarMaxY() - ROAD_LENGTH;
+}
+
 void Car::updateCarScale() {
-    const float s = (TOP_LINE - getPositionY()) / 400.f * (MAX_SCALE - MIN_SCALE) + MIN_SCALE;
+    const float s = (getCarMaxY() - getPositionY()) / 400.f * (MAX_SCALE - MIN_SCALE) + MIN_SCALE;
     setScale(std::clamp(s, MIN_SCALE, MAX_SCALE));
 }
 

@@ -16,10 +16,11 @@ public:
     using RemoveCallback = std::function<void(Car*)>;
 
     static constexpr int LANE_COUNT = 4;
-    // Design points: the top line (vehicles above it are hidden) and the bottom line (below it
-    // they leave the road).
-    static constexpr float TOP_LINE = 620.f;
-    static constexpr float BOTTOM_LINE = TOP_LINE - 500.f;
+    // The top line (vehicles above it are hidden) and the bottom line (below it they leave the
+    // road), 140 above the design centre and 500 below that, with the design offset as the lane
+    // points have it.
+    static constexpr float TOP_LINE_ABOVE_CENTRE = 140.f;
+    static constexpr float ROAD_LENGTH = 500.f;
     static constexpr float MIN_SCALE = 0.2f;
     static constexpr float MAX_SCALE = 0.6f;
 
@@ -50,8 +51,8 @@ public:
     const std::string& getBrokenName() const { return m_strBrokenName; }
     void setRemoveCallback(RemoveCallback callback) { m_removeCallback = std::move(callback); }
     void updateCarScale();
-    float getCarMaxY() const { return TOP_LINE; }
-    float getCarMinY() const { return BOTTOM_LINE; }
+    float getCarMaxY() const;
+    float getCarMinY() const;
 
     engine::Armature* getArmature() const { return m_pAnimation; }
     // x change per point of speed in the lane (0 outside 1..4).

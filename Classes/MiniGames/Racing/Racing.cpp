@@ -321,8 +321,8 @@ void Racing::timeUpdate(float /*dt*/) {
     if (!m_bStarted) return;
     m_iGameTime -= 1;
     refreshTimeText();
-    // The rate moves in tenths; a float rate like 0.6999999 still earns 7.
-    m_iScore = static_cast<int>(static_cast<float>(m_iScore) + m_fScoreRate * 10.f + 0.001f);
+    // Truncated in float: a rate that stepped down to 0.5999999 earns 5.
+    m_iScore = static_cast<int>(static_cast<float>(m_iScore) + m_fScoreRate * 10.f);
     refreshScoreText();
     if (!isGameSuccess()) {
         gameOver();

@@ -16,8 +16,17 @@ using tinyxml2::XMLElement;
 namespace namespaceQZ {
 namespace {
 
-bool isNameStartChar(unsigned char c) { return c >= 128 || std::isalpha(c) || c == ':' || c == '_'; }
-bool isNameChar(unsigned char c) { return isNameStartChar(c) || std::isdigit(c) || c == '.' || c == '-'; }
+bool isNameStartChar(unsigned char c) {
+    return c >= 128 || std::isalpha(c) || c == ':' || c == '_';
+}
+bool isNameChar(unsigned char c) {
+    return isNameStartChar(c) || std::isdigit(c) || c == '.' || c == '-';
+}
+// A key may stand as the element's name when it begins with a digit too (the file format allows
+// it; the XML parser does not, which parseXMLData works around).
+bool isKeyNameStartChar(unsigned char c) {
+    return isNameStartChar(c) || std::isdigit(c);
+}
 
 // Tags whose names begin with a digit, "-" or "." (which the XML parser refuses) are rewritten
 // into the escaped-key form. Raw "<" only stands in markup, so this touches nothing else.
@@ -65,7 +74,21 @@ std::string rewriteBareKeyNames(const std::string& text, bool& changed) {
     return out;
 }
 
-XMLDocument* newDocument() { return new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE); }
+XMLDocument* newDocument() {
+    return new XMLDocument(true, tinyxml2::PRESERVE_WHITESPACE);
+}
+
+// Elements that reading rewrote into the escaped form get their key back as their name.
+void restoreBareKeyNames(XMLElement* root) {
+    for (XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Name(), QZXML::kEscapedKeyElement) != 0) continue;
+        const char* key = e->Attribute(QZXML::kEscapedKeyAttribute);
+        if (!key || !QZXML::isPlainElementName(key)) continue;
+        const std::string name = key;
+        e->DeleteAttribute(QZXML::kEscapedKeyAttribute);
+        e->SetName(name.c_str());
+    }
+}
 
 void keepDamagedFileAside(const char* path) {
     auto* fu = engine::FileUtils::getInstance();
@@ -88,7 +111,7 @@ QZXML::~QZXML() = default;
 
 bool QZXML::isPlainElementName(const char* key) {
     if (!key || !*key) return false;
-    if (!isNameStartChar(static_cast<unsigned char>(key[0]))) return false;
+    if (!isKeyNameStartChar(static_cast<unsigned char>(key[0]))) return false;
     for (const char* p = key + 1; *p; ++p) {
         if (!isNameChar(static_cast<unsigned char>(*p))) return false;
     }
@@ -196,7 +219,8 @@ void QZXML::addDefaultHeader(XMLDocument* document) {
     document->InsertFirstChild(document->NewDeclaration());
 }
 
-XMLElement* QZXML::getXMLNodeForKey(const char* path, const char* key, XMLElement** root, XMLDocument** document) {
+XMLElement* QZXML::getXMLNodeForKey(const char* path, const char* key, XMLElement** root,
+                                    XMLDocument** document) {
     if (root) *root = nullptr;
     if (document) *document = nullptr;
     if (!key) return nullptr;
@@ -235,6 +259,7 @@ void QZXML::setValueForKey(const char* path, const char* key, const char* value)
         doc->InsertEndChild(root);
         node = nullptr;
     }
+    restoreBareKeyNames(root);
     if (node) {
         node->SetText(value);  // replaces the first text child, or adds one
     } else {

@@ -14,10 +14,10 @@ namespace namespaceQZ {
 // Static file operations on XML documents, and the key lookup and update under the root element
 // that the settings file is built on.
 //
-// Keys are element names. A key that is not a valid element name (it begins with a digit, "-" or
-// ".", or holds a blank or punctuation) is written as <QZUserDefaultKey key="..."> instead, so that
-// the file still parses; the reader maps such an element back to its key. Files written with
-// such keys as bare element names still read.
+// Keys are element names, written unchanged, also when they begin with a digit (the map's
+// way-point key does); the reader accepts such names although the XML parser refuses them. A key
+// that cannot be a name at all (it begins with "-" or ".", or holds a blank or punctuation) is
+// written as <QZUserDefaultKey key="..."> instead, and the reader maps that element back to its key.
 //
 // Saves are atomic (a temporary file replaces the old one), so a crash leaves the old file or the
 // new one. A set on a file that does not parse keeps that file aside as "<path>.damaged-N" and
@@ -41,13 +41,15 @@ public:
 
     // The element of the key under the root, or null. When it loaded a document it hands it out
     // (with the root, or null when there is none) and the caller deletes it.
-    static tinyxml2::XMLElement* getXMLNodeForKey(const char* path, const char* key, tinyxml2::XMLElement** root,
-                                                   tinyxml2::XMLDocument** document);
+    static tinyxml2::XMLElement* getXMLNodeForKey(const char* path, const char* key,
+                                                  tinyxml2::XMLElement** root,
+                                                  tinyxml2::XMLDocument** document);
     static void setValueForKey(const char* path, const char* key, const char* value);
 
     // The key an element stands for.
     static std::string keyOfElement(const tinyxml2::XMLElement* element);
-    // True when the key can be the element's name itself.
+    // True when the key can be the element's name itself: ASCII letters, digits, bytes of 128 or
+    // more, "_" and ":", with "-" and "." after the first character.
     static bool isPlainElementName(const char* key);
 
     static constexpr const char* kRootName = "QZUserDefaultRoot";

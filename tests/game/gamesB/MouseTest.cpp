@@ -157,25 +157,39 @@ TEST_F(MouseTest, HittingACharacterScoresOnceShowsTheHammerAndTheLabel) {
     EXPECT_EQ(label->getOpacity(), 0);
 }
 
-TEST_F(MouseTest, TheHitAnimationRunsToItsEndAndTheNextOccupantGetsItsFullStay) {
+TEST_F(MouseTest, AHitLeavesTheHolesPendingSecondRunning) {
     Mouse* game = startQuiet();
     ASSERT_NE(game, nullptr);
-    MouseHole* h = hole(game, 0);
-    send(h, "C");
+    // Hit late in the wait: the second runs out during the stun and cuts it short.
+    MouseHole* late = hole(game, 0);
+    send(late, "C");
+    step(kAppear);
+    ASSERT_EQ(late->getHoleState(), MouseHole::STATE_WAITING);
+    step(0.7);
+    ASSERT_EQ(late->getHoleState(), MouseHole::STATE_WAITING);
+    tap(onHole(late));
+    ASSERT_EQ(late->getHoleState(), MouseHole::STATE_HIT);
+    EXPECT_EQ(game->getScore(), 5);
+    step(0.35);  // the stun alone would last 0.5 s
+    EXPECT_EQ(late->getHoleState(), MouseHole::STATE_DISAPPEARING);
+    EXPECT_EQ(movementOf(late), "C_disappear");
+
+    // Hit at once: the stun ends, a new occupant comes up and the old second sends it away early.
+    MouseHole* h = hole(game, 4);
+    send(h, "A");
     step(kAppear);
     ASSERT_EQ(h->getHoleState(), MouseHole::STATE_WAITING);
     tap(onHole(h));
     ASSERT_EQ(h->getHoleState(), MouseHole::STATE_HIT);
-    step(0.45);  // the stun lasts half a second
-    EXPECT_EQ(h->getHoleState(), MouseHole::STATE_HIT) << "not cut short by the old wait";
-    EXPECT_EQ(movementOf(h), "C_stun");
-    step(0.1);
+    step(0.55);
     ASSERT_EQ(h->getHoleState(), MouseHole::STATE_IDLE);
-
-    send(h, "A");
-    step(kAppear + 0.5);  // where the first occupant's wait would have run out
-    EXPECT_EQ(h->getHoleState(), MouseHole::STATE_WAITING);
-    EXPECT_EQ(movementOf(h), "A_appear");
+    send(h, "B");
+    step(0.2);
+    EXPECT_EQ(h->getHoleState(), MouseHole::STATE_APPEARING);
+    step(0.3);  // one second since the first occupant began to wait
+    EXPECT_EQ(h->getHoleState(), MouseHole::STATE_DISAPPEARING);
+    EXPECT_EQ(movementOf(h), "B_disappear");
+    EXPECT_EQ(game->getScore(), 10);
 }
 
 TEST_F(MouseTest, TapsOnAnEmptyHoleOrBetweenHolesDoNothing) {

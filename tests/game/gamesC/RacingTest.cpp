@@ -5,9 +5,11 @@
 #include "GamesCFixture.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/GLView.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/skeleton/ArmatureDataManager.h"
+#include "libs/AdapterScreen.h"
 
 namespace games_c_test {
 namespace {
@@ -132,6 +134,35 @@ TEST_F(RacingTest, AVehicleDrivesDownItsLaneAndShrinksTowardsTheTop) {
     EXPECT_NEAR(car->getPositionX(), 270.f + 103.f * speed * 0.55f, 1e-3);
     const float expected = (620.f - car->getPositionY()) / 400.f * 0.4f + 0.2f;
     EXPECT_NEAR(car->getScale(), std::min(expected, 0.6f), 1e-4);
+}
+
+// A tall screen moves the design area up by 88: the road's lines move with the spawn points.
+TEST_F(RacingTest, OnATallScreenTrafficShowsAtOnceAndLeavesAtTheRaisedBottomLine) {
+    view()->setFrameSize(640, 1136);
+    AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+    Racing* game = play();
+    ASSERT_NE(game, nullptr);
+    ghost(game);
+    engine::RefPtr<Car> car(game->getCars().back());
+    // Spawned at y 688 when the tips closed, three frames ago (2 or 3 points a frame).
+    const float speed = car->getSpeed();
+    const float y = 688.f + 3.f * speed;
+    EXPECT_NEAR(car->getPositionY(), y, 1e-3);
+    EXPECT_TRUE(car->isVisible()) << "below the top line at 708 from the start";
+    EXPECT_NEAR(car->getScale(), (708.f - y) / 400.f * 0.4f + 0.2f, 1e-4);
+    EXPECT_FLOAT_EQ(car->getCarMaxY(), 708.f);
+    EXPECT_FLOAT_EQ(car->getCarMinY(), 208.f);
+    // Still on the road a frame before it passes 208, gone just after.
+    const int framesToTheLine = static_cast<int>((y - 208.f) / -speed);
+    stepFrames(static_cast<unsigned>(framesToTheLine - 1));
+    EXPECT_GT(car->getPositionY(), 208.f);
+    EXPECT_NE(car->getParent(), nullptr);
+    stepFrames(3);
+    EXPECT_EQ(car->getParent(), nullptr);
+    EXPECT_FALSE(game->getCars().contains(car.get()));
+
+    view()->setFrameSize(640, 960);
+    AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
 }
 
 TEST_F(RacingTest, ASwipeMovesTheAmbulanceOneLaneAndBlocksSteeringForTheMove) {
@@ -262,11 +293,12 @@ TEST_F(RacingTest, DuringASlowDownTheScoreGrowsByTheTruncatedRate) {
     step(1.0);
     ASSERT_EQ(game->getScore(), 10);
     game->slowDown();
-    // Speed ticks every 0.2 s: at the next clock tick the rate is 0.6, at the one after 0.1.
+    // Speed ticks every 0.2 s: at the next clock tick the rate has stepped down four times in
+    // float (0.5999999, worth 5), at the one after it is 0.1.
+    step(1.0);
+    EXPECT_EQ(game->getScore(), 15);
     step(1.0);
     EXPECT_EQ(game->getScore(), 16);
-    step(1.0);
-    EXPECT_EQ(game->getScore(), 17);
 }
 
 TEST_F(RacingTest, PauseStopsTheTrafficAndTheRoadAndResumeGoesOn) {

@@ -27,6 +27,13 @@ const char* const kFrog = "MiniGames/Animation/Animation_frog/Animation_frog.Exp
 const char* const kTree = "MiniGames/Animation/Animation_tree/Animation_tree.ExportJson";
 const char* const kUnify = "MiniGames/Animation/Animation_unify/Animation_unify.ExportJson";
 
+// What happened, in order, while a choice is made: the entry event and the game's creation.
+std::vector<std::string> g_choiceOrder;
+MiniGameLayer* createRecordedGame() {
+    g_choiceOrder.push_back("create");
+    return mini_test::createTestGame();
+}
+
 class MiniChooserTest : public MiniFixture {
 protected:
     void SetUp() override {
@@ -203,14 +210,21 @@ TEST_F(MiniChooserTest, BackPopsToThePushingSceneAndRefreshesIt) {
 
 TEST_F(MiniChooserTest, AChoiceSendsTheEntryEventAndFadesToTheGame) {
     installTestGames();
+    MiniGameLayer::MINI_GAME_CREATOR_LIST[2] = createRecordedGame;
     MiniGamesScene* chooser = pushChooser();
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(waitBuilt(chooser));
     clearLog();
     clearAudio();
+    g_choiceOrder.clear();
+    const int sink = engine::Log::addSink([](const engine::LogLine& line) {
+        if (line.text.find("action: entry label: vantor1.0_minigame-sorting") != std::string::npos)
+            g_choiceOrder.push_back("entry event");
+    });
     tapWidget("choose_3");
+    engine::Log::removeSink(sink);
     EXPECT_EQ(countEffect("Sounds/Public/button.mp3"), 1);
-    EXPECT_TRUE(logContains("action: entry label: vantor1.0_minigame-sorting"));
+    EXPECT_EQ(g_choiceOrder, (std::vector<std::string>{"entry event", "create"}));
     EXPECT_EQ(MiniGameLayer::getCurrentGameIndex(), 2);
     step(0.5);
     EXPECT_TRUE(director()->isInTransition());
@@ -230,7 +244,8 @@ TEST_F(MiniChooserTest, AGameThatCannotBeMadeLeavesTheChooserInPlace) {
     clearLog();
     tapWidget("choose_2");
     EXPECT_TRUE(logContains("MiniGamesScene: game 1 could not be started"));
-    EXPECT_FALSE(logContains("action: entry"));
+    EXPECT_TRUE(logContains("action: entry label: vantor1.0_minigame-frogJump"))
+        << "sent before the game is made";
     step(1.2);
     EXPECT_EQ(runningChooser(), chooser);
 }

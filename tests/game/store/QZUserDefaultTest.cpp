@@ -30,7 +30,9 @@ protected:
     }
     std::string path() const { return dir.path() + "QZUserDefault.xml"; }
     std::string fileText() const { return engine::FileUtils::getInstance()->getStringFromFile(path()); }
-    void writeFile(const std::string& text) { ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path())); }
+    void writeFile(const std::string& text) {
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path()));
+    }
     bool logged(const std::string& line) const {
         for (const auto& l : logs)
             if (l == line) return true;
@@ -43,8 +45,20 @@ protected:
         EXPECT_EQ(doc.Parse(text.data(), text.size()), tinyxml2::XML_SUCCESS) << text;
         std::vector<std::string> names;
         if (auto* root = doc.RootElement())
-            for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) names.push_back(e->Name());
+            for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+                names.push_back(e->Name());
         return names;
+    }
+
+    // The keys the store reads from the file, in file order.
+    std::vector<std::string> keysInFile() const {
+        std::vector<std::string> keys;
+        tinyxml2::XMLDocument* doc = QZXML::loadXMLFile(path().c_str());
+        if (auto* root = doc->RootElement())
+            for (auto* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+                keys.push_back(QZXML::keyOfElement(e));
+        delete doc;
+        return keys;
     }
 
     clinic_test::WritableDir dir;
@@ -83,14 +97,15 @@ TEST_F(QZUserDefaultTest, ValuesAreStoredAsTextsOfTheirType) {
 }
 
 TEST_F(QZUserDefaultTest, ReadingConversions) {
-    writeFile("<?xml version=\"1.0\"?><QZUserDefaultRoot><b>TRUE</b><i>abc</i><j> 12x</j><d>2.5e3z</d>"
-              "<e></e><n><x>1</x></n></QZUserDefaultRoot>");
+    writeFile(
+        "<?xml version=\"1.0\"?><QZUserDefaultRoot><b>TRUE</b><i>abc</i><j> 12x</j><d>2.5e3z</d>"
+        "<e></e><n><x>1</x></n></QZUserDefaultRoot>");
     auto* store = QZUserDefault::getInstance();
-    EXPECT_FALSE(store->getBoolForKey("b", true));      // only "true" is true
-    EXPECT_EQ(store->getIntegerForKey("i", 7), 0);      // a value, though not a number
+    EXPECT_FALSE(store->getBoolForKey("b", true));  // only "true" is true
+    EXPECT_EQ(store->getIntegerForKey("i", 7), 0);  // a value, though not a number
     EXPECT_EQ(store->getIntegerForKey("j", 7), 12);
     EXPECT_EQ(store->getDoubleForKey("d", 0), 2500.0);
-    EXPECT_EQ(store->getIntegerForKey("e", 7), 7);      // no content: the default
+    EXPECT_EQ(store->getIntegerForKey("e", 7), 7);  // no content: the default
     EXPECT_EQ(store->getStringForKey("missing", "dflt"), "dflt");
     EXPECT_EQ(store->getStringForKey("x", "dflt"), "dflt");  // only direct children of the root count
     EXPECT_EQ(store->getIntegerForKey(nullptr, 3), 3);
@@ -106,46 +121,66 @@ TEST_F(QZUserDefaultTest, SettingAKeyAgainReplacesItInPlace) {
 
     store->setStringForKey("second", "");
     EXPECT_EQ(store->getIntegerForKey("second", 99), 99);  // empty text reads as the default
-    store->setIntegerForKey("second", 3);                   // an empty element takes a value again
+    store->setIntegerForKey("second", 3);                  // an empty element takes a value again
     EXPECT_EQ(store->getIntegerForKey("second", 99), 3);
     store->setIntegerForKey(nullptr, 5);
     EXPECT_EQ(elementNames().size(), 2u);
 }
 
-TEST_F(QZUserDefaultTest, KeysThatAreNotElementNamesRoundTripAndKeepTheFileReadable) {
+TEST_F(QZUserDefaultTest, TheDigitLedWayPointKeyIsItsOwnElementNameAndRoundTrips) {
     auto* store = QZUserDefault::getInstance();
     store->setIntegerForKey("QZKMOLUME_before", 1);
-    store->setIntegerForKey(kWayPointKey, 7);
-    EXPECT_EQ(elementNames(), (std::vector<std::string>{"QZKMOLUME_before", "QZUserDefaultKey"}));
+    store->setIntegerForKey("053b58aa1499385e0b4c5e11164fe2b898672112", 7);
+    EXPECT_EQ(fileText(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QZUserDefaultRoot>\n"
+              "    <QZKMOLUME_before>1</QZKMOLUME_before>\n"
+              "    <053b58aa1499385e0b4c5e11164fe2b898672112>7</053b58aa1499385e0b4c5e11164fe2b898672112>\n"
+              "</QZUserDefaultRoot>\n");
+    // Keys that cannot be names, and the escaped form's own name, still round-trip beside it.
     store->setStringForKey("with blank & <odd>", "v");
     store->setStringForKey("QZUserDefaultKey", "reserved name");
     store->setFloatForKey("QZKSOLUME", 0.25f);
-    // Every value stays readable after the digit key was written.
-    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 7);
+    EXPECT_EQ(store->getIntegerForKey("053b58aa1499385e0b4c5e11164fe2b898672112", 0), 7);
     EXPECT_EQ(store->getIntegerForKey("QZKMOLUME_before", 0), 1);
     EXPECT_EQ(store->getStringForKey("with blank & <odd>", ""), "v");
     EXPECT_EQ(store->getStringForKey("QZUserDefaultKey", ""), "reserved name");
     EXPECT_EQ(store->getFloatForKey("QZKSOLUME", 1), 0.25f);
-    EXPECT_EQ(elementNames(), (std::vector<std::string>{"QZKMOLUME_before", "QZUserDefaultKey", "QZUserDefaultKey",
-                                                        "QZUserDefaultKey", "QZKSOLUME"}));
-    EXPECT_NE(fileText().find("<QZUserDefaultKey key=\"053b58aa1499385e0b4c5e11164fe2b898672112\">7<"),
-              std::string::npos);
+    EXPECT_EQ(keysInFile(),
+              (std::vector<std::string>{"QZKMOLUME_before", "053b58aa1499385e0b4c5e11164fe2b898672112",
+                                        "with blank & <odd>", "QZUserDefaultKey", "QZKSOLUME"}));
+    EXPECT_NE(
+        fileText().find(
+            "    <053b58aa1499385e0b4c5e11164fe2b898672112>7</053b58aa1499385e0b4c5e11164fe2b898672112>\n"
+            "    <QZUserDefaultKey key=\"with blank &amp; &lt;odd&gt;\">v</QZUserDefaultKey>\n"),
+        std::string::npos)
+        << fileText();
 
-    store->setIntegerForKey(kWayPointKey, 8);
-    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 8);
-    EXPECT_EQ(elementNames().size(), 5u);
+    store->setIntegerForKey("053b58aa1499385e0b4c5e11164fe2b898672112", 8);
+    EXPECT_EQ(store->getIntegerForKey("053b58aa1499385e0b4c5e11164fe2b898672112", 0), 8);
+    EXPECT_EQ(keysInFile().size(), 5u);
+    EXPECT_NE(
+        fileText().find(
+            "    <053b58aa1499385e0b4c5e11164fe2b898672112>8</053b58aa1499385e0b4c5e11164fe2b898672112>\n"),
+        std::string::npos)
+        << fileText();
 }
 
-TEST_F(QZUserDefaultTest, FilesWithBareDigitElementNamesStillRead) {
-    writeFile(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QZUserDefaultRoot>\n    <QZKMOLUME>0.300000</QZKMOLUME>\n"
-                          "    <") + kWayPointKey + ">4</" + kWayPointKey + ">\n    <-x.y>z</-x.y>\n</QZUserDefaultRoot>\n");
+TEST_F(QZUserDefaultTest, FilesWithBareDigitElementNamesReadAndKeepTheirForm) {
+    writeFile(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QZUserDefaultRoot>\n    "
+                          "<QZKMOLUME>0.300000</QZKMOLUME>\n"
+                          "    <") +
+              kWayPointKey + ">4</" + kWayPointKey + ">\n    <-x.y>z</-x.y>\n</QZUserDefaultRoot>\n");
     auto* store = QZUserDefault::getInstance();
     EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 4);
     EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 1), 0.3f);
     EXPECT_EQ(store->getStringForKey("-x.y", ""), "z");
-    // The next set writes the readable form and keeps every value.
+    // The next set keeps the way-point key bare; a name that cannot begin so is escaped.
     store->setIntegerForKey(kWayPointKey, 5);
-    EXPECT_EQ(elementNames(), (std::vector<std::string>{"QZKMOLUME", "QZUserDefaultKey", "QZUserDefaultKey"}));
+    EXPECT_EQ(fileText(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QZUserDefaultRoot>\n    "
+              "<QZKMOLUME>0.300000</QZKMOLUME>\n"
+              "    <053b58aa1499385e0b4c5e11164fe2b898672112>5</053b58aa1499385e0b4c5e11164fe2b898672112>\n"
+              "    <QZUserDefaultKey key=\"-x.y\">z</QZUserDefaultKey>\n</QZUserDefaultRoot>\n");
     EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 5);
     EXPECT_EQ(store->getStringForKey("-x.y", ""), "z");
 }

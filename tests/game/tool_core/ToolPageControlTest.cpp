@@ -160,6 +160,28 @@ TEST_F(ToolPageControlTest, MissingFileGivesAnEmptyBar) {
     EXPECT_EQ(b->getCurPageIndex(), 0);
 }
 
+TEST_F(ToolPageControlTest, LoadToolConfigEmptiesTheListAndReadsListsOfLists) {
+    buildBar();
+    const std::size_t barTools = bar->m_tools.size();
+    engine::Vector<Tool*> tools(bar->m_tools);
+    ASSERT_FALSE(tools.empty());
+    const engine::ValueVector rows = bar->loadToolConfig("tool_config.plist", tools);
+    EXPECT_TRUE(tools.empty());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].asValueVectorRef().at(0).asString(), "scalpel");
+    EXPECT_EQ(rows[0].asValueVectorRef().at(1).asInt(), 1);
+    EXPECT_EQ(rows[1].asValueVectorRef().at(0).asString(), "gauze");
+    EXPECT_TRUE(logContains("ToolPageControl: entry 1 of tool_config.plist is not a list; left out"));
+    // Nothing is made or added.
+    EXPECT_EQ(bar->m_tools.size(), barTools);
+    EXPECT_EQ(bar->getPageCount(), 3);
+
+    tools.pushBack(bar->m_tools.at(0));
+    EXPECT_TRUE(bar->loadToolConfig("no_such_config.plist", tools).empty());
+    EXPECT_TRUE(tools.empty());
+    EXPECT_TRUE(logContains("FileUtils: no value file no_such_config.plist"));
+}
+
 TEST_F(ToolPageControlTest, LayoutWaitsForTheNextFrame) {
     bar = makeBar("tools.csv");
     EXPECT_TRUE(bar->isLayoutDirty());

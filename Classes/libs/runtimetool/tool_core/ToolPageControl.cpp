@@ -13,6 +13,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/storage/FileUtils.h"
 #include "libs/CSVParse.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
@@ -512,6 +513,21 @@ void ToolPageControl::setSelected(int index) {
 
 void ToolPageControl::pageTurningEvent() {
     setSelected(m_iCurPage);
+}
+
+engine::ValueVector ToolPageControl::loadToolConfig(const std::string& file, engine::Vector<Tool*>& tools) {
+    tools.clear();
+    engine::ValueVector rows;
+    std::size_t index = 0;
+    for (engine::Value& row : engine::FileUtils::getInstance()->getValueVectorFromFile(file)) {
+        if (row.getType() == engine::Value::Type::VECTOR) {
+            rows.push_back(std::move(row));
+        } else {
+            engine::log("ToolPageControl: entry %zu of %s is not a list; left out", index, file.c_str());
+        }
+        ++index;
+    }
+    return rows;
 }
 
 void ToolPageControl::setBackground(const std::string& frameName) {

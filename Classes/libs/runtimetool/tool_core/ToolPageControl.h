@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
@@ -110,6 +111,10 @@ public:
     void pageTurningEvent();
     void setBackground(const std::string& frameName);
     const engine::Vector<engine::Sprite*>& getDots() const { return m_dots; }
+
+    // Empties `tools` and reads the file (a property list) as a list of lists, which it answers;
+    // entries that are not lists are logged and left out. It makes and adds no tool.
+    engine::ValueVector loadToolConfig(const std::string& file, engine::Vector<Tool*>& tools);
 
     void onEnter() override;
     void update(float dt) override;
