@@ -17,7 +17,8 @@ namespace {
 SpaTool* make(bool frames, const std::string& normal, const std::string& select, const std::string& use) {
     auto* tool = new (std::nothrow) SpaTool();
     const bool ok = tool && tool->init() &&
-                    (frames ? tool->initToolWithSpriteFrameName(normal, select, use) : tool->initTool(normal, select, use));
+                    (frames ? tool->initToolWithSpriteFrameName(normal, select, use)
+                            : tool->initTool(normal, select, use));
     if (ok) {
         tool->autorelease();
         return tool;
@@ -45,7 +46,8 @@ bool SpaTool::initToolWithSpriteFrameName(const std::string& normal, const std::
     return setUp(true, normal, select, use);
 }
 
-bool SpaTool::setUp(bool frames, const std::string& normal, const std::string& select, const std::string& use) {
+bool SpaTool::setUp(bool frames, const std::string& normal, const std::string& select,
+                    const std::string& use) {
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     m_responsePoint = getAnchorPoint();
@@ -95,14 +97,16 @@ void SpaTool::restoreTool() {
     onPressStateChangedToNormal();
 }
 
-void SpaTool::moveToolTo(float duration, const engine::Vec2& worldPoint, const std::function<void()>& callback) {
+void SpaTool::moveToolTo(float duration, const engine::Vec2& worldPoint,
+                         const std::function<void()>& callback) {
     m_bEnded = true;
     const engine::Vec2 target = convertToNodeSpace(worldPoint);
     engine::log("moveToPos = {%f,%f}", target.x, target.y);
     if (!m_pUseSprite) return;
-    m_pUseSprite->runAction(engine::Sequence::create(engine::MoveTo::create(duration, target), engine::CallFunc::create([callback]() {
-        if (callback) callback();
-    })));
+    m_pUseSprite->runAction(engine::Sequence::create(engine::MoveTo::create(duration, target),
+                                                     engine::CallFunc::create([callback]() {
+                                                         if (callback) callback();
+                                                     })));
 }
 
 void SpaTool::onPressStateChangedToPressed() {
@@ -171,7 +175,8 @@ void SpaTool::removeBoneRect(const std::string& name) {
 engine::Vec2 SpaTool::responseOffset() const {
     const engine::Size size = m_pUseSprite->getContentSize();
     const engine::Vec2 anchor = m_pUseSprite->getAnchorPoint();
-    return engine::Vec2((anchor.x - m_responsePoint.x) * size.width, (anchor.y - m_responsePoint.y) * size.height);
+    return engine::Vec2((anchor.x - m_responsePoint.x) * size.width,
+                        (anchor.y - m_responsePoint.y) * size.height);
 }
 
 bool SpaTool::toolTouchBegin(engine::Touch* touch, engine::Event*) {
@@ -208,8 +213,20 @@ void SpaTool::toolTouchEnd(engine::Touch* touch, engine::Event*) {
 }
 
 void SpaTool::moveToBoneRectCheck(const engine::Vec2& point) {
+    walkRects([&point](const engine::Rect& rect) { return rect.containsPoint(point); }, point);
+}
+
+void SpaTool::checkRectIntersect() {
+    engine::Sprite* node = getTouchNode();
+    if (!node) return;
+    engine::Rect box = node->getBoundingBox();
+    box.origin = convertToWorldSpace(box.origin);
+    walkRects([&box](const engine::Rect& rect) { return rect.intersectsRect(box); }, engine::Vec2::ZERO);
+}
+
+void SpaTool::walkRects(const std::function<bool(const engine::Rect&)>& hits, const engine::Vec2& point) {
     for (const auto& entry : m_rects) {
-        if (!entry.second.containsPoint(point)) continue;
+        if (!hits(entry.second)) continue;
         // A copy: the callback may remove the rectangle.
         const std::string name = entry.first;
         if (m_currentRect != name) {

@@ -33,7 +33,8 @@ public:
 
     using Node::init;
     bool initTool(const std::string& normal, const std::string& select, const std::string& use);
-    bool initToolWithSpriteFrameName(const std::string& normal, const std::string& select, const std::string& use);
+    bool initToolWithSpriteFrameName(const std::string& normal, const std::string& select,
+                                     const std::string& use);
 
     void setEnable(bool enable) { m_bEnable = enable; }
     bool isEnable() const { return m_bEnable; }
@@ -68,6 +69,9 @@ public:
     void toolTouchMove(engine::Touch* touch, engine::Event* event);
     void toolTouchEnd(engine::Touch* touch, engine::Event* event);
     void moveToBoneRectCheck(const engine::Vec2& point);
+    // The same walk with the touch node's box (in world space) instead of a point: a rectangle
+    // counts when it meets the box, and the callbacks get (0, 0).
+    void checkRectIntersect();
 
     PointCallback m_onToolDown;
     MoveCallback m_onToolMove;
@@ -81,6 +85,8 @@ public:
     engine::Sprite* m_pUseSprite = nullptr;
 
 private:
+    // Enter, move-in or leave for the first rectangle (by name) that `hits`, reporting `point`.
+    void walkRects(const std::function<bool(const engine::Rect&)>& hits, const engine::Vec2& point);
     bool setUp(bool frames, const std::string& normal, const std::string& select, const std::string& use);
     // (use anchor - response point) x use size, points.
     engine::Vec2 responseOffset() const;
