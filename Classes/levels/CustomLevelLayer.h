@@ -213,6 +213,14 @@ public:
     // layer); it stays null while the armature cannot be made.
     engine::Armature* showToolArmature(engine::Armature*& slot, const std::string& armatureName,
                                        const std::string& nodeName);
+    // The x-ray picture: a sprite of the first frame of the cached animation `animationName`, named
+    // `pictureName`, in the tools layer at z 200 (`tag`) at `world`. It plays the animation once and
+    // stays 1.1 s more while the x-ray sound loops, then goes and `done` runs. Null, with nothing
+    // shown or played, when the cache has no such animation.
+    engine::Sprite* showXRayPicture(const std::string& animationName, const std::string& pictureName,
+                                    const engine::Vec2& world, int tag, const std::function<void()>& done);
+    // Ends the x-ray's looping sound, if it plays.
+    void stopXRaySound();
     // As dismissIndicator, on the tools layer.
     void resetToolsLayer(const std::string& name);
     // The next scene of the group goes on top of this one (z 202).
@@ -276,6 +284,7 @@ protected:
     bool m_bShowCrossAds = false;
     engine::ui::Text* m_pTextCoin = nullptr;
     engine::ui::Text* m_pTextGem = nullptr;
+    unsigned int m_xRaySoundId = 0;  // the x-ray's looping effect while its picture shows
 
 private:
     // The achievement icon's wiggle and particle after a tool is done.

@@ -8,6 +8,9 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/Animate.h"
+#include "engine/render/Animation.h"
+#include "engine/render/AnimationCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Layer.h"
@@ -20,6 +23,8 @@
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
 #include "services/QRVMoreGameButton.h"
+
+using engine::Vec2;
 
 namespace {
 const char* const kDoneSound = "Sounds/Public/done.mp3";
@@ -260,6 +265,36 @@ engine::Armature* CustomLevelLayer::showToolArmature(engine::Armature*& slot, co
         add2ToolsLayer(slot, 0, engine::Node::INVALID_TAG);
     }
     return slot;
+}
+
+engine::Sprite* CustomLevelLayer::showXRayPicture(const std::string& animationName,
+                                                  const std::string& pictureName, const Vec2& world, int tag,
+                                                  const std::function<void()>& done) {
+    engine::Animation* animation = engine::AnimationCache::getInstance()->getAnimation(animationName);
+    if (!animation || animation->getFrames().empty()) return nullptr;
+    engine::Sprite* picture =
+        engine::Sprite::createWithSpriteFrame(animation->getFrames().at(0)->getSpriteFrame());
+    if (!picture) return nullptr;
+    stopXRaySound();
+    m_xRaySoundId = AudioHelper::getInstance()->playSound("Sounds/Level3/xray.mp3", true);
+    picture->setName(pictureName);
+    picture->setPosition(m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(world) : world);
+    add2ToolsLayer(picture, 200, tag);
+    picture->runAction(engine::Sequence::create(engine::Animate::create(animation),
+                                                engine::DelayTime::create(1.1f),
+                                                engine::CallFunc::create([picture, done]() {
+                                                    // The sequence belongs to the picture.
+                                                    engine::RefPtr<engine::Sprite> hold(picture);
+                                                    picture->removeFromParent();
+                                                    if (done) done();
+                                                })));
+    return picture;
+}
+
+void CustomLevelLayer::stopXRaySound() {
+    if (m_xRaySoundId == 0) return;
+    AudioHelper::getInstance()->stopSound(m_xRaySoundId);
+    m_xRaySoundId = 0;
 }
 
 void CustomLevelLayer::resetToolsLayer(const std::string& name) {

@@ -186,12 +186,6 @@ void Level1_2::releaseTool(QZTool* tool) {
     ToolManager::getInstance()->toolExitUse();
 }
 
-void Level1_2::stopXRaySound() {
-    if (m_xRaySoundId == 0) return;
-    AudioHelper::getInstance()->stopSound(m_xRaySoundId);
-    m_xRaySoundId = 0;
-}
-
 Vec2 Level1_2::toTools(const Vec2& world) const {
     return m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(world) : world;
 }
@@ -248,23 +242,8 @@ void Level1_2::onToolEnterRect(QZTool* tool, const std::string& rectName, const 
 void Level1_2::enterXRay(QZTool* tool, const std::string& rectName) {
     dismissIndicator("");
     const engine::Rect r = tool->getBoneRect(rectName);
-    engine::Animation* animation = engine::AnimationCache::getInstance()->getAnimation(kXRayAnimation);
-    engine::Sprite* picture = nullptr;
-    if (animation && !animation->getFrames().empty())
-        picture = engine::Sprite::createWithSpriteFrame(animation->getFrames().at(0)->getSpriteFrame());
-    if (picture) {
-        stopXRaySound();
-        m_xRaySoundId = AudioHelper::getInstance()->playSound(kXRaySound, true);
-        picture->setName("Level1_2_xray");
-        picture->setPosition(toTools(rectCenter(r)));
-        add2ToolsLayer(picture, 200, 0);
-        picture->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                    engine::DelayTime::create(kXRayHold),
-                                                    engine::CallFunc::create([this, tool, picture]() {
-                                                        picture->removeFromParent();
-                                                        finishXRay(tool);
-                                                    })));
-    }
+    engine::Sprite* picture = showXRayPicture(kXRayAnimation, "Level1_2_xray", rectCenter(r), 0,
+                                              [this, tool]() { finishXRay(tool); });
     tool->setVisible(false);
     releaseTool(tool);
     tool->removeBoneRect(tool->getBoneName());

@@ -90,7 +90,6 @@ private:
     void runStep(engine::FiniteTimeAction* action);
     // The framework's release: own up hook and the use ended.
     void releaseTool(QZTool* tool);
-    void stopXRaySound();
     engine::Vec2 toTools(const engine::Vec2& world) const;
     void createXRayAnimation();
     void startMagnet(QZTool* tool, const engine::Vec2& point);
@@ -110,5 +109,4 @@ private:
     engine::Sprite* m_pIncision = nullptr;  // borrowed: child of the close-up
     bool m_bMagnetStarted = false;
     float m_fKnifeDragSum = 0.f;
-    unsigned int m_xRaySoundId = 0;  // the x-ray's looping effect while its picture shows
 };

@@ -44,7 +44,6 @@ namespace {
 
 constexpr const char* kBlanketSound = "Sounds/Level3/blanket.mp3";
 constexpr const char* kLightSound = "Sounds/Level2/light.mp3";
-constexpr const char* kXRaySound = "Sounds/Level3/xray.mp3";
 constexpr const char* kSwabSound = "Sounds/Level1/swab.mp3";
 constexpr const char* kSyringeName = "syringe";
 constexpr const char* kPlungerBone = "syringe_2";
@@ -409,23 +408,10 @@ void Level2::finishInjection(QZTool* tool) {
 void Level2::enterXRay(QZTool* tool, const std::string& rectName) {
     dismissIndicator("");
     const engine::Rect r = tool->getBoneRect(rectName);
-    engine::Animation* animation = engine::AnimationCache::getInstance()->getAnimation(kXRayAnimation);
-    engine::Sprite* picture = nullptr;
-    if (animation && !animation->getFrames().empty())
-        picture = engine::Sprite::createWithSpriteFrame(animation->getFrames().at(0)->getSpriteFrame());
+    engine::Sprite* picture =
+        showXRayPicture(kXRayAnimation, "Level2_x_ray", rectCenter(r), engine::Node::INVALID_TAG,
+                        [this, tool]() { finishXRay(tool); });
     if (picture) {
-        stopXRaySound();
-        m_xRaySoundId = AudioHelper::getInstance()->playSound(kXRaySound, true);
-        picture->setName("Level2_x_ray");
-        picture->setPosition(m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(rectCenter(r))
-                                           : rectCenter(r));
-        add2ToolsLayer(picture, 200, engine::Node::INVALID_TAG);
-        picture->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                    engine::DelayTime::create(kXRayHold),
-                                                    engine::CallFunc::create([this, tool, picture]() {
-                                                        picture->removeFromParent();
-                                                        finishXRay(tool);
-                                                    })));
         playBody("default");
     } else {
         engine::log("Level2: no %s animation; the x-ray ends without a picture", kXRayAnimation);
@@ -446,12 +432,6 @@ void Level2::finishXRay(QZTool* tool) {
         AudioHelper::getInstance()->stopAllSound();
         turnToolBar();
     }
-}
-
-void Level2::stopXRaySound() {
-    if (m_xRaySoundId == 0) return;
-    AudioHelper::getInstance()->stopSound(m_xRaySoundId);
-    m_xRaySoundId = 0;
 }
 
 void Level2::stopStepSounds() {

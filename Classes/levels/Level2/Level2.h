@@ -110,7 +110,6 @@ private:
     void finishInjection(QZTool* tool);
     // The end of an x-ray picture (or of a step that had none to show).
     void finishXRay(QZTool* tool);
-    void stopXRaySound();
     // Ends the looping sounds of the steps (the x-ray loop and the timed loop).
     void stopStepSounds();
     void playBody(const std::string& movement, int loop = -1);
@@ -122,5 +121,4 @@ private:
     engine::Sprite* m_pLightSprite = nullptr;  // borrowed: child of the content layer
     engine::Sprite* m_pMaskSprite = nullptr;   // borrowed: child of the content layer
     std::string m_bodyFile;
-    unsigned int m_xRaySoundId = 0;  // the x-ray's looping effect while its picture shows
 };

@@ -45,7 +45,6 @@ bool Level3::IsAllGameFinished = true;
 
 namespace {
 
-constexpr const char* kXRaySound = "Sounds/Level3/xray.mp3";
 constexpr const char* kSwabSound = "Sounds/Level2/swab.mp3";
 constexpr const char* kPlaceSound = "Sounds/Level1/place.mp3";
 // Frames of the x-ray picture in the scene's sheet, in play order.
@@ -273,24 +272,10 @@ void Level3::onToolMoveInRect(QZTool* tool, const std::string& rectName, const V
 void Level3::enterXRay(QZTool* tool, const std::string& rectName) {
     dismissIndicator("");
     const engine::Rect r = tool->getBoneRect(rectName);
-    engine::Animation* animation = engine::AnimationCache::getInstance()->getAnimation(kXRayAnimation);
-    engine::Sprite* picture = nullptr;
-    if (animation && !animation->getFrames().empty())
-        picture = engine::Sprite::createWithSpriteFrame(animation->getFrames().at(0)->getSpriteFrame());
+    engine::Sprite* picture =
+        showXRayPicture(kXRayAnimation, "Level3_x_ray", Vec2(r.getMidX(), r.getMidY() - 30),
+                        engine::Node::INVALID_TAG, [this, tool]() { finishXRay(tool); });
     if (picture) {
-        stopXRaySound();
-        m_xRaySoundId = AudioHelper::getInstance()->playSound(kXRaySound, true);
-        picture->setName("Level3_x_ray");
-        add2ToolsLayer(picture, 200, engine::Node::INVALID_TAG);
-        picture->setPosition(toSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMidY() - 30)));
-        picture->runAction(engine::Sequence::create(engine::Animate::create(animation),
-                                                    engine::DelayTime::create(kXRayHold),
-                                                    engine::CallFunc::create([this, tool, picture]() {
-                                                        // The sequence belongs to the picture.
-                                                        engine::RefPtr<engine::Sprite> hold(picture);
-                                                        picture->removeFromParent();
-                                                        finishXRay(tool);
-                                                    })));
         playBody("default");
     } else {
         engine::log("Level3: no %s animation; the x-ray ends without a picture", kXRayAnimation);
@@ -312,12 +297,6 @@ void Level3::finishXRay(QZTool* tool) {
         AudioHelper::getInstance()->playSound("Sounds/Public/done.mp3");
         turnToolBar();
     }
-}
-
-void Level3::stopXRaySound() {
-    if (m_xRaySoundId == 0) return;
-    AudioHelper::getInstance()->stopSound(m_xRaySoundId);
-    m_xRaySoundId = 0;
 }
 
 void Level3::moveIcePack(QZTool* tool, const std::string& rectName, const Vec2& point) {

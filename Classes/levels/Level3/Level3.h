@@ -121,7 +121,6 @@ private:
     void moveIcePack(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     // The incision opened: the last step of the scene.
     void finishScissors(QZTool* tool);
-    void stopXRaySound();
     // The world point in the node's space (unchanged without a node).
     static engine::Vec2 toSpace(engine::Node* node, const engine::Vec2& world);
 
@@ -135,7 +134,6 @@ private:
     ClipLayer* m_pGuideClip = nullptr;       // borrowed: child of the content layer
     float m_cutDistance = 0.f;
     namespaceQZ::QZTouchableSprite* m_pScalpel = nullptr;  // borrowed: child of the tools layer
-    unsigned int m_xRaySoundId = 0;  // the x-ray's looping effect while its picture shows
     bool m_bGroupEnded = false;      // backToMapScene1 ran
     bool m_bLeaving = false;         // the way to the closing room has started
 };
