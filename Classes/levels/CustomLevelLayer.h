@@ -221,6 +221,12 @@ public:
                                     const engine::Vec2& world, int tag, const std::function<void()>& done);
     // Ends the x-ray's looping sound, if it plays.
     void stopXRaySound();
+    // The stitch: the sprite frame `frameName`, named `pictureName`, in the tools layer at z 0 (`tag`)
+    // at `world`, turned 10 degrees; in 0.5 s it turns back 90 degrees and moves 10 points right,
+    // then goes and `done` runs. Then, either way, the tool is hidden and let go and the needle
+    // sounds. Null, and `done` not run, when the frame is missing.
+    engine::Sprite* showStitch(QZTool* tool, const std::string& frameName, const std::string& pictureName,
+                               const engine::Vec2& world, int tag, const std::function<void()>& done);
     // As dismissIndicator, on the tools layer.
     void resetToolsLayer(const std::string& name);
     // The next scene of the group goes on top of this one (z 202).

@@ -297,6 +297,31 @@ void CustomLevelLayer::stopXRaySound() {
     m_xRaySoundId = 0;
 }
 
+engine::Sprite* CustomLevelLayer::showStitch(QZTool* tool, const std::string& frameName,
+                                             const std::string& pictureName, const Vec2& world, int tag,
+                                             const std::function<void()>& done) {
+    auto* stitch = engine::Sprite::createWithSpriteFrameName(frameName);
+    if (stitch) {
+        stitch->setName(pictureName);
+        add2ToolsLayer(stitch, 0, tag);
+        stitch->setPosition(m_pToolsLayer ? m_pToolsLayer->convertToNodeSpace(world) : world);
+        stitch->setRotation(10.f);
+        stitch->runAction(
+            engine::Sequence::create(engine::Spawn::create(engine::RotateBy::create(0.5f, -90.f),
+                                                           engine::MoveBy::create(0.5f, Vec2(10, 0))),
+                                     engine::CallFunc::create([stitch, done]() {
+                                         engine::RefPtr<engine::Sprite> hold(stitch);
+                                         stitch->removeFromParent();
+                                         if (done) done();
+                                     })));
+    }
+    tool->setVisible(false);
+    ToolManager::getInstance()->toolExitUse();
+    onToolUp(tool, Vec2::ZERO);
+    AudioHelper::getInstance()->playSound("Sounds/Level3/needle.mp3");
+    return stitch;
+}
+
 void CustomLevelLayer::resetToolsLayer(const std::string& name) {
     if (!m_pToolsLayer) return;
     if (name.empty())

@@ -237,25 +237,9 @@ void Level1_4::onToolEnterRect(QZTool* tool, const std::string& rectName, const 
 void Level1_4::enterStitches(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
     const float n = static_cast<float>(m_iStitchCount);
-    auto* stitch = engine::Sprite::createWithSpriteFrameName("l2_stitches0_1.png");
-    if (stitch) {
-        stitch->setName("Level1_4_stitch");
-        add2ToolsLayer(stitch, 0, 0);
-        stitch->setPosition(
-            toNodeSpace(m_pToolsLayer, Vec2(r.getMidX() - 50 + 40 * n, r.getMidY() - 10 + 8 * n)));
-        stitch->setRotation(10.f);
-        stitch->runAction(
-            engine::Sequence::create(engine::Spawn::create(engine::RotateBy::create(0.5f, -90.f),
-                                                           engine::MoveBy::create(0.5f, Vec2(10, 0))),
-                                     engine::CallFunc::create([this, tool, stitch]() {
-                                         stitch->removeFromParent();
-                                         finishStitch(tool);
-                                     })));
-    }
-    tool->setVisible(false);
-    ToolManager::getInstance()->toolExitUse();
-    onToolUp(tool, Vec2::ZERO);
-    AudioHelper::getInstance()->playSound("Sounds/Level3/needle.mp3");
+    engine::Sprite* stitch = showStitch(tool, "l2_stitches0_1.png", "Level1_4_stitch",
+                                        Vec2(r.getMidX() - 50 + 40 * n, r.getMidY() - 10 + 8 * n), 0,
+                                        [this, tool]() { finishStitch(tool); });
     if (!stitch) {
         engine::log("Level1_4: no stitch picture l2_stitches0_1.png; the stitch is made at once");
         finishStitch(tool);

@@ -364,25 +364,9 @@ void Level2_4::finishNail(QZTool* tool, const std::string& rectName) {
 
 void Level2_4::enterStitches(QZTool* tool, const std::string& rectName) {
     const engine::Rect r = tool->getBoneRect(rectName);
-    auto* stitch = engine::Sprite::createWithSpriteFrameName("stitches_u.png");
-    if (stitch) {
-        stitch->setName("Level2_4_stitch");
-        add2ToolsLayer(stitch, 0, engine::Node::INVALID_TAG);
-        stitch->setPosition(
-            toNodeSpace(m_pToolsLayer, Vec2(r.getMidX(), r.getMaxY() - 20 - 40.f * m_stitchCount)));
-        stitch->setRotation(10.f);
-        stitch->runAction(
-            engine::Sequence::create(engine::Spawn::create(engine::RotateBy::create(0.5f, -90.f),
-                                                           engine::MoveBy::create(0.5f, Vec2(10, 0))),
-                                     engine::CallFunc::create([this, tool, stitch]() {
-                                         stitch->removeFromParent();
-                                         finishStitch(tool);
-                                     })));
-    }
-    tool->setVisible(false);
-    ToolManager::getInstance()->toolExitUse();
-    onToolUp(tool, Vec2::ZERO);
-    AudioHelper::getInstance()->playSound("Sounds/Level3/needle.mp3");
+    engine::Sprite* stitch = showStitch(tool, "stitches_u.png", "Level2_4_stitch",
+                                        Vec2(r.getMidX(), r.getMaxY() - 20 - 40.f * m_stitchCount),
+                                        engine::Node::INVALID_TAG, [this, tool]() { finishStitch(tool); });
     if (!stitch) {
         engine::log("Level2_4: no stitch picture; the stitch is made at once");
         finishStitch(tool);
