@@ -49,6 +49,7 @@ Node* makeDisplay(const DisplayData& d, const std::string& boneName) {
     node->setPosition(d.position);
     node->setScale(d.scaleX, d.scaleY);
     node->setRotation(d.rotation);
+    node->setOpacity(static_cast<std::uint8_t>(d.opacity));
     return node;
 }
 

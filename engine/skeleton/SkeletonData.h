@@ -26,6 +26,8 @@ struct DisplayData {
     float scaleX = 1.f;
     float scaleY = 1.f;
     float rotation = 0.f;
+    // The picture's opacity when the armature is built (0 to 255).
+    int opacity = 255;
 };
 
 // A bone in its bind pose.

@@ -136,7 +136,8 @@ bool Reader::readPathList(const Json& root, const char* key, std::vector<std::st
 
 bool Reader::readDisplay(const Json& j, const std::string& where, DisplayData& out) {
     if (!j.is_object()) return fail(where, "must be an object");
-    checkKeys(j, where, {"frame", "file", "x", "y", "anchorX", "anchorY", "scaleX", "scaleY", "rotation"});
+    checkKeys(j, where,
+              {"frame", "file", "x", "y", "anchorX", "anchorY", "scaleX", "scaleY", "rotation", "opacity"});
     const bool hasFrame = j.contains("frame");
     const bool hasFile = j.contains("file");
     if (hasFrame && hasFile) return fail(where, "has both \"frame\" and \"file\"");
@@ -150,7 +151,7 @@ bool Reader::readDisplay(const Json& j, const std::string& where, DisplayData& o
     return readFloat(j, "x", where, out.position.x) && readFloat(j, "y", where, out.position.y) &&
            readFloat(j, "anchorX", where, out.anchor.x) && readFloat(j, "anchorY", where, out.anchor.y) &&
            readFloat(j, "scaleX", where, out.scaleX) && readFloat(j, "scaleY", where, out.scaleY) &&
-           readFloat(j, "rotation", where, out.rotation);
+           readFloat(j, "rotation", where, out.rotation) && readInt(j, "opacity", where, 0, 255, out.opacity);
 }
 
 bool Reader::readBone(const Json& j, const std::string& where, BoneData& out) {

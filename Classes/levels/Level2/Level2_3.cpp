@@ -35,8 +35,8 @@ namespace {
 const char* const kVesselBones[] = {"Layer7", "Layer8", "Layer9", "Layer10"};
 
 // One clip, pipe or tube: its picture frame, the slot in m_pParts and the picture's top-left
-// corner relative to (minX, maxY) of the tool's rectangle. A part that counts as one of a group
-// of four takes its own done back, so that each group adds one to the done count.
+// corner relative to (minX, maxY) of the tool's rectangle. The first three of each group of four
+// lower the done count after every entry, done or not, so that each group counts as one tool.
 struct PartStep {
     const char* tool;
     const char* frame;
@@ -166,7 +166,9 @@ void Level2_3::initToolPage() {
         if (!qzTool) continue;
         qzTool->bindArmature(m_pHeart);
         initToolDelegate(qzTool, index);
-        if (qzTool->getName() == "heart") m_pToolPageControl->setToolOffset(qzTool, Vec2(-40, 30));
+        if (qzTool->getName() == "heart")
+            m_pToolPageControl->setToolOffset(qzTool,
+                                              m_pToolPageControl->getToolOffset(qzTool) + Vec2(-40, 30));
         engine::log("tool %s position: %.f, %.f", qzTool->getName().c_str(), qzTool->getPositionX(),
                     qzTool->getPositionY());
         ++index;
@@ -262,14 +264,15 @@ void Level2_3::enterPart(QZTool* tool, const std::string& rectName) {
         addToContentLayer(part, 50, engine::Node::INVALID_TAG);
     }
     tool->removeBoneRect(rectName);
-    if (!setToolDoneWithoutImage(tool, true, true)) return;
-    tool->setVisible(false);
-    // Only a done member of a group gives its count back; one not done has added nothing.
+    const bool done = setToolDoneWithoutImage(tool, true, true);
+    if (done) {
+        tool->setVisible(false);
+        if (step.index == 11)
+            setGameFinish(false, 1.0f);
+        else
+            turnToolBar();
+    }
     if (step.groupMember) --m_iDoneToolCount;
-    if (step.index == 11)
-        setGameFinish(false, 1.0f);
-    else
-        turnToolBar();
 }
 
 void Level2_3::enterScissors(QZTool* tool, const std::string& rectName) {

@@ -132,8 +132,10 @@ void Level2_3::enterDash(QZTool* tool, const std::string& rectName) {
         if (engine::Bone* target = m_pHeart ? m_pHeart->getBone(cut.targetBone) : nullptr)
             target->changeDisplayWithIndex(cut.targetDisplay, false);
         tool->setVisible(true);
-        // The done step moves on to the next tool itself.
-        if (tool->getBoneRectCount() == 0 && setToolDoneWithoutImage(tool, true, true)) turnToolBarSlow();
+        if (tool->getBoneRectCount() > 0) return;
+        // Both switch to the next tool: the bar moves on by two.
+        switchTool(true);
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarSlow();
     };
 
     namespaceQZ::QZArmature* cutter = namespaceQZ::QZArmature::create(cut.armature);
@@ -290,7 +292,8 @@ void Level2_3::enterBoneFixed(QZTool* tool, const std::string& rectName) {
         }
         return;
     }
-    // The scene ends with the last nail, not with one of several.
-    if (setToolDoneWithoutImage(tool, true, true)) setGameFinish(false, 0.5f);
+    // Any nail ends the scene, the tool done or not.
+    setToolDoneWithoutImage(tool, true, true);
+    setGameFinish(false, 0.5f);
     if (m_pScar) m_pScar->setSpriteFrame("needle1.png");
 }

@@ -139,9 +139,6 @@ void Level4::createHead() {
     _G_SetPosition(m_pHead, kBodyX, kHeadY, BORDER_DESIGN, BORDER_DESIGN);
     addToContentLayer(m_pHead, 0, engine::Node::INVALID_TAG);
     playHead(kHeadIdleIndex);
-    // The good teeth grow in under the knife.
-    for (const char* bone : {"goodteeth1", "goodteeth2"})
-        if (engine::Node* display = level4::boneDisplay(m_pHead, bone)) display->setOpacity(0);
 }
 
 void Level4::playHead(int index) {

@@ -255,7 +255,7 @@ void Level4_3::finishCut(QZTool* tool) {
             m_pWound->setScale(1.f);
             m_pWound->setRotation(0.f);
             m_pWound->setAnchorPoint(Vec2(0.5f, 0.5f));
-            m_pWound->setPosition(Vec2(320, 490));
+            _G_SetPosition(m_pWound, 320, 490, BORDER_DESIGN, BORDER_DESIGN);
             m_pWound->setSpriteFrame("wound.png");
         }
         level4::turnBarPage(m_pToolPageControl, kPageSeconds);
@@ -429,7 +429,7 @@ void Level4_3::setToolAnimationDone(namespaceQZ::QZTouchableSprite* curette, QZT
                 if (m_pWound) {
                     m_pWound->setSpriteFrame("needle1_0.png");
                     m_pWound->setAnchorPoint(Vec2(0.f, 0.5f));
-                    m_pWound->setPosition(Vec2(200, 570));
+                    _G_SetPosition(m_pWound, 200, 570, BORDER_DESIGN, BORDER_DESIGN);
                     m_pWound->setRotation(30.f);
                 }
                 tool->removeBoneRect(tool->getBoneName());

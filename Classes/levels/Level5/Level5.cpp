@@ -249,8 +249,9 @@ void Level5::pickUpCotton(QZTool* tool) {
     setupTweezers();
     if (QZTool* cotton = toolAt(1)) cotton->stopAllActions();
     AudioHelper::getInstance()->playSound("Sounds/Level1/large_metal_clippers.mp3");
-    // Without the big vial there is nothing to dip into: the cotton counts as soaked at once.
-    if (!m_pBigVial) {
+    // Without the big vial there is nothing to dip into, and without the loose tweezers nothing to
+    // dip with: the cotton counts as soaked at once.
+    if (!m_pBigVial || !m_pTweezers) {
         if (m_pTweezers) {
             m_pTweezers->removeFromParent();
             m_pTweezers = nullptr;

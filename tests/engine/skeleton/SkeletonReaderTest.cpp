@@ -18,7 +18,7 @@ const char* kGood = R"({
     "name": "arm",
     "bones": [
       {"name": "hand", "parent": "body", "z": 2, "x": 40, "y": -10, "rotation": 15,
-       "displays": [{"frame": "hand.png", "anchorX": 0}, {"file": "Levels/arm/handle.png"}, {}],
+       "displays": [{"frame": "hand.png", "anchorX": 0}, {"file": "Levels/arm/handle.png", "opacity": 0}, {}],
        "displayIndex": 1},
       {"name": "body", "scaleX": 2, "displays": [{"frame": "body.png"}]},
       {"name": "tip", "parent": "hand"}
@@ -73,7 +73,9 @@ TEST(SkeletonReader, ReadsEveryPartOfAFile) {
     EXPECT_EQ(hand.displays[0].name, "hand.png");
     EXPECT_FLOAT_EQ(hand.displays[0].anchor.x, 0.f);
     EXPECT_FLOAT_EQ(hand.displays[0].anchor.y, 0.5f);
+    EXPECT_EQ(hand.displays[0].opacity, 255);
     EXPECT_EQ(hand.displays[1].kind, engine::DisplayData::Kind::Picture);
+    EXPECT_EQ(hand.displays[1].opacity, 0);
     EXPECT_EQ(hand.displays[2].kind, engine::DisplayData::Kind::Empty);
     EXPECT_EQ(hand.displayIndex, 1);
     EXPECT_EQ(arm.bones[0].displayIndex, 0);
@@ -131,6 +133,8 @@ TEST(SkeletonReader, RejectsMalformedFilesWithThePlace) {
          "displayIndex: must be from -1 to 2"},
         {"display with frame and file", replaced(R"({"frame": "body.png"})", R"({"frame": "a", "file": "b"})"),
          "both"},
+        {"display opacity above 255", replaced(R"("opacity": 0})", R"("opacity": 256})"),
+         "opacity: must be from 0 to 255"},
         {"empty frame name", replaced(R"({"frame": "body.png"})", R"({"frame": ""})"), "must not be empty"},
         {"sheet not a name", replaced(R"(["arm.plist"])", "[7]"), "sheets[0]: must be a file name"},
         {"fractional z", replaced(R"("z": 2)", R"("z": 2.5)"), "z: must be a whole number"},
@@ -143,7 +147,7 @@ TEST(SkeletonReader, RejectsMalformedFilesWithThePlace) {
         {"key frame past the end", replaced(R"({"frame": 30, )", R"({"frame": 31, )"), "beyond the duration 30"},
         {"two key frames on a frame", replaced(R"({"frame": 10, )", R"({"frame": 0, )"), "two key frames at frame 0"},
         {"no key frames", replaced(R"("frames": [)", R"("frames": [], "x": [)"), "frames: must not be empty"},
-        {"opacity out of range", replaced(R"("opacity": 0)", R"("opacity": 256)"), "opacity: must be from 0 to 255"},
+        {"opacity out of range", replaced(R"("opacity": 0, )", R"("opacity": 256, )"), "opacity: must be from 0 to 255"},
         {"key display index past the end", replaced(R"("displayIndex": 0})", R"("displayIndex": 3})"),
          "display index 3 at frame 30"},
         {"event past the end", replaced(R"({"frame": 20, )", R"({"frame": 40, )"), "events[0].frame"},

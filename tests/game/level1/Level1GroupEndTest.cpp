@@ -36,7 +36,7 @@ protected:
         return false;
     }
     int coins() const { return engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)); }
-    bool inClosingRoom() const { return inRoom(Level1::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(18); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level1::kAllGameEnd);
         stepFrames(1);

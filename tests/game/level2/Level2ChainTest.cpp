@@ -46,7 +46,7 @@ TEST_F(Level2ChainTest, SkippedScenesHandOverAndTheLastEndsTheTreatment) {
     for (engine::Node* child : runningScene()->getChildren())
         if ((room = dynamic_cast<LevelScene*>(child))) break;
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->getRoomId(), Level2::kClosingRoomId);
+    EXPECT_EQ(room->getRoomId(), 19u);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
             if (call.find("vantor1.0_levelfinish") != std::string::npos) ++n;
         return n;
     }
-    bool inClosingRoom() const { return inRoom(Level2::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(19); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level2::kAllGameEnd);
         stepFrames(1);
@@ -76,7 +76,7 @@ TEST_P(Level2CompletionTest, FinishedTreatmentCelebratesAndRewardsOnlyTheFirstCo
     EXPECT_EQ(logCount(std::string(kExitLine) + " label: vantor1.0_core_hearttransplant value: 0"), 1);
     EXPECT_EQ(logCount(kFinishLine), 1);
     EXPECT_EQ(analyticsFinishCalls(), 1);
-    EXPECT_EQ(coins(), c.firstTime ? Level2::kFirstCompletionCoins : 55);
+    EXPECT_EQ(coins(), c.firstTime ? 180 : 55);
     EXPECT_EQ(MapScene::s_whichLevelCompleted, c.firstTime ? 1 : 0);
     EXPECT_TRUE(celebrating());
     EXPECT_EQ(m_level->getBody()->getAnimation()->getCurrentMovementID(), "smile");

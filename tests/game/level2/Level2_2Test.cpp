@@ -2,6 +2,7 @@
 // then the finish and the hand-over; the knife's stroke rules and the fallbacks for missing
 // pictures.
 #include <string>
+#include <vector>
 
 #include "engine/render/AnimationCache.h"
 #include "engine/render/Sprite.h"
@@ -96,8 +97,19 @@ TEST_F(Level2_2Test, EveryToolByTouchesThenTheFinishHandsOver) {
     EXPECT_EQ(find("Level2_2_opening"), nullptr);
     EXPECT_EQ(bar->getCurPageIndex(), 2);
 
-    // Each line is sawn in its own run; the cut marks take the lines' place.
+    // Each line is sawn in its own run; the cut marks take the lines' place. Every entry plays the
+    // saw's two sounds, one after the other.
+    clearAudio();
     sawLines();
+    std::vector<std::string> sawSounds;
+    for (const std::string& file : audioFiles("playEffect"))
+        if (file.find("electronic") != std::string::npos) sawSounds.push_back(file);
+    ASSERT_GE(sawSounds.size(), 12u);
+    ASSERT_EQ(sawSounds.size() % 2, 0u);
+    for (std::size_t i = 0; i < sawSounds.size(); i += 2) {
+        EXPECT_EQ(sawSounds[i], "Sounds/Level2/electronic.mp3") << i;
+        EXPECT_EQ(sawSounds[i + 1], "Sounds/Level3/electronic.mp3") << i;
+    }
     EXPECT_EQ(tool("saw")->getBoneRectCount(), 0);
     EXPECT_EQ(m_scene2->getCutter(), nullptr);
     EXPECT_EQ(m_scene2->getDoneToolCount(), 3);

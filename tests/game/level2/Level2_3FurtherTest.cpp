@@ -90,7 +90,7 @@ TEST_F(Level2_3FurtherTest, WithoutACutPictureTheKnifeStepStillEnds) {
     EXPECT_TRUE(heartTool("boneknife")->isEnable());
 }
 
-TEST_F(Level2_3FurtherTest, DashCutsGoLineByLineAndMoveOnByOneTool) {
+TEST_F(Level2_3FurtherTest, DashCutsGoLineByLineAndTheLastMovesOnByTwoTools) {
     ASSERT_NE(openHeartScene(false), nullptr);
     // Without a cut picture the knife is done at once and the bar comes to the dash cuts.
     useHeartTool("knife");
@@ -117,16 +117,18 @@ TEST_F(Level2_3FurtherTest, DashCutsGoLineByLineAndMoveOnByOneTool) {
     EXPECT_TRUE(boneknife->isVisible());
     EXPECT_EQ(m_heart->getDoneToolCount(), 1);
 
-    // The second line, sawn sideways, finishes the tool; the next tool's turn comes, not the one after.
+    // The second line, sawn sideways, finishes the tool: a switch and the done step's own switch
+    // pass over the next tool to the one after it.
     useHeartTool("boneknife");
     ASSERT_NE(find("Level2_3_boneknife"), nullptr);
     EXPECT_FLOAT_EQ(find("Level2_3_boneknife")->getRotation(), 90.f);
     step(1.1);
     EXPECT_EQ(heartBone("up_bone")->getDisplayIndex(), 2);
     EXPECT_EQ(m_heart->getDoneToolCount(), 2);
-    EXPECT_EQ(m_heart->getCurrentToolIndex(), before + 1);
+    EXPECT_EQ(m_heart->getCurrentToolIndex(), before + 2);
+    EXPECT_EQ(m_heart->getToolAt(static_cast<std::size_t>(before + 2)), heartTool("saw"));
     EXPECT_TRUE(heartTool("boneknife_3")->isEnable());
-    EXPECT_FALSE(heartTool("saw")->isEnable());
+    EXPECT_TRUE(heartTool("saw")->isEnable());
 
     // Any other line is sanded.
     reach("boneknife_3");
@@ -242,7 +244,7 @@ TEST_F(Level2_3FurtherTest, TheScissorHalvesOpenTheCutThenTheViewZooms) {
     EXPECT_EQ(m_heart->getDoneToolCount(), 2);
 }
 
-TEST_F(Level2_3FurtherTest, BoneFixingEndsTheSceneOnlyWithItsLastNail) {
+TEST_F(Level2_3FurtherTest, BoneFixingEndsTheSceneWithAnyNailOfTheOtherNames) {
     ASSERT_NE(openHeartScene(false), nullptr);
     reach("bone_fixed_1");
     useHeartTool("bone_fixed_1");
@@ -252,17 +254,16 @@ TEST_F(Level2_3FurtherTest, BoneFixingEndsTheSceneOnlyWithItsLastNail) {
     step(0.55);
     EXPECT_EQ(m_heart->getHeart()->getAnimation()->getCurrentMovementID(), "downbone");
 
+    // Its first of two nails is not done, yet the scene finishes 0.5 s later.
     reach("bone_fixed_2");
     useHeartTool("bone_fixed_2");
     EXPECT_EQ(heartBone("nail_1")->getDisplayIndex(), 1);
-    step(1.0);
-    EXPECT_EQ(finishPopup(), nullptr);
+    EXPECT_EQ(heartTool("bone_fixed_2")->getBoneRectCount(), 1);
     EXPECT_EQ(m_heart->getDoneToolCount(), 1);
-    heartTool("bone_fixed_2")->setVisible(true);
-    useHeartTool("bone_fixed_2");
-    EXPECT_EQ(heartBone("nail_2")->getDisplayIndex(), 1);
-    EXPECT_EQ(m_heart->getDoneToolCount(), 2);
-    step(0.6);
+    EXPECT_TRUE(m_heart->isFinishStarted());
+    step(0.45);
+    EXPECT_EQ(finishPopup(), nullptr);
+    step(0.1);
     EXPECT_NE(finishPopup(), nullptr);
 }
 

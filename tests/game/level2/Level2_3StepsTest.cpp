@@ -45,6 +45,9 @@ TEST_F(Level2_3StepsTest, BuildsTheHeartAndBindsTheBarToIt) {
         EXPECT_EQ(t->isEnable(), i == 0) << t->getName();
     }
     EXPECT_TRUE(logContains("tool heart position:"));
+    // Alone on their pages: the file's offset (0, -80), and for the new heart (-40, +30) more.
+    EXPECT_EQ(heartTool("scissors")->getPosition(), Vec2(320, -80));
+    EXPECT_EQ(heartTool("heart")->getPosition(), Vec2(280, -50));
 
     // The cover hangs from the background's top; the second scene's line and cut are hidden.
     engine::Sprite* cover = m_heart->getHeartCover();
@@ -83,15 +86,24 @@ TEST_F(Level2_3StepsTest, WithoutItsLayoutTheSceneIsNotMade) {
     EXPECT_EQ(Level2_3::create(nullptr), nullptr);
 }
 
-TEST_F(Level2_3StepsTest, AGroupedToolNotYetDoneLeavesTheCountAlone) {
+TEST_F(Level2_3StepsTest, AGroupedToolLowersTheCountOnEveryEntryDoneOrNot) {
     ASSERT_NE(openHeartScene(), nullptr);
     QZTool* green = heartTool("greenClip");
+    const Rect vessel = green->getBoneRect("clip_green");
     green->addRect("zz_second", Rect(40, 640, 40, 40));
     useHeartTool("greenClip");
     ASSERT_NE(m_heart->getPart(0), nullptr);
-    EXPECT_EQ(m_heart->getDoneToolCount(), 0);
+    EXPECT_EQ(m_heart->getDoneToolCount(), -1);
     EXPECT_TRUE(green->isEnable());
     EXPECT_TRUE(green->isVisible());
+    // Its last rectangle, where the first one was: done (+1) and lowered again (-1).
+    green->removeBoneRect("zz_second");
+    green->addRect("zz_second", vessel);
+    step(1.0);
+    useHeartTool("greenClip");
+    EXPECT_EQ(green->getBoneRectCount(), 0);
+    EXPECT_EQ(m_heart->getDoneToolCount(), -1);
+    EXPECT_FALSE(green->isVisible());
 }
 
 TEST_F(Level2_3StepsTest, PipesBeforeTheGreenOneChangeNoMonitor) {

@@ -98,7 +98,7 @@ protected:
     void confirmFinish() { confirmFinishIn(m_layer); }
 
     // The running scene holds the knee's closing clinic room.
-    bool inClosingRoom() const { return inRoom(Level3::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(20); }
 
     // A tool that is done: no rectangle left, disabled, counted.
     void expectDone(const std::string& name, int count) {

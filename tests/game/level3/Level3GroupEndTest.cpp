@@ -66,8 +66,8 @@ TEST_P(Level3CompletionTest, RewardOnlyAtTheFirstCompletionCelebrationWheneverAl
     endGroup();
 
     EXPECT_TRUE(logContains(kExitLine));
-    EXPECT_EQ(coins(), c.reward ? Level3::kFirstCompletionCoins : 55);
-    EXPECT_EQ(MapScene::s_whichLevelCompleted, c.reward ? Level3::kMapPosition : 0);
+    EXPECT_EQ(coins(), c.reward ? 1000 : 55);
+    EXPECT_EQ(MapScene::s_whichLevelCompleted, c.reward ? 3 : 0);
     // Nothing celebrates before 0.1 s.
     EXPECT_FALSE(celebrating());
     EXPECT_EQ(finishLines(), 0);
@@ -113,8 +113,8 @@ TEST_F(Level3GroupEndTest, TheWholeChainEndsInTheClosingRoomOnce) {
     third->skip();
     step(0.6);
     endGroup();
-    EXPECT_EQ(coins(), Level3::kFirstCompletionCoins);
-    EXPECT_EQ(MapScene::s_whichLevelCompleted, Level3::kMapPosition);
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(MapScene::s_whichLevelCompleted, 3);
     step(2.5);
     EXPECT_TRUE(inClosingRoom());
     int rooms = 0;

@@ -32,7 +32,7 @@ protected:
         return false;
     }
     int coins() const { return engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)); }
-    bool inClosingRoom() const { return inRoom(Level4::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(21); }
     void endGroup() {
         engine::NotificationCenter::getInstance()->postNotification(Level4::kAllGameEnd);
         stepFrames(1);

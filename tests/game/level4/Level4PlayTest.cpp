@@ -46,7 +46,9 @@ TEST_F(Level4PlayTest, EveryToolByTouchesThenTheFinishStacksTheShakeScene) {
     ASSERT_EQ(tool("toothknife")->getBoneRectCount(), 1);
     EXPECT_EQ(tool("toothknife")->getBoneRects().begin()->first, "badteeth1");
     EXPECT_EQ(bar()->getCurPageIndex(), 1);
+    // The head's file starts both good teeth transparent.
     EXPECT_EQ(display(head(), "goodteeth1")->getOpacity(), 0);
+    EXPECT_EQ(display(head(), "goodteeth2")->getOpacity(), 0);
 
     // The knife fades the bad tooth out and the good one in; the saliva becomes the target.
     dragTool(tool("toothknife"), target("toothknife"), 70);

@@ -5,6 +5,7 @@
 #include "MapScene.h"
 #include "StoredKeys.h"
 #include "engine/base/Value.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "levels/Level5/Level5_2.h"
 #include "libs/QZTouchableSprite.h"
 
@@ -75,17 +76,36 @@ TEST_F(Level5Test, APotionLayerCompletesOnlyAtFullOpacity) {
     soakCotton();
     QZTool* tweezers = tool("tweezers_cotton");
     ASSERT_NE(tweezers, nullptr);
-    // 63 moves of +4 reach 252: the wound is not done yet.
-    rubWith("tweezers_cotton", 30);
+    const Vec2 at = center(tweezers->getBoneRect("wound_5_1"));
+    // Each move over the wound adds 4: 63 moves reach 252, and the wound is not done yet.
+    for (int i = 0; i < 63; ++i) m_entry->onToolMoveInRect(tweezers, "wound_5_1", at);
+    EXPECT_EQ(body("wound_5_1")->getOpacity(), 252);
     EXPECT_EQ(tweezers->getBoneRectCount(), 3);
-    EXPECT_GT(body("wound_5_1")->getOpacity(), 0);
-    EXPECT_LT(body("wound_5_1")->getOpacity(), 255);
-    step(1.0);
-    rubWith("tweezers_cotton", 40);
+    // The 64th stops at exactly 255 and completes it.
+    m_entry->onToolMoveInRect(tweezers, "wound_5_1", at);
+    EXPECT_EQ(body("wound_5_1")->getOpacity(), 255);
     EXPECT_EQ(tweezers->getBoneRectCount(), 2);
     step(3.0);
     EXPECT_EQ(body("wound_1")->getOpacity(), 0);
     EXPECT_EQ(body("wound_5_1")->getOpacity(), 0);
+}
+
+TEST_F(Level5Test, WithoutTheLooseTweezersPictureThePickUpSoaksTheCotton) {
+    ASSERT_NE(openEntry(), nullptr);
+    pourPrescription();
+    step(1.5);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName("tweezers_U.png");
+    useTool("tweezers");
+    EXPECT_TRUE(logContains("no loose tweezers picture; the cotton is soaked at once"));
+    EXPECT_EQ(m_entry->getLooseTweezers(), nullptr);
+    step(1.0);
+    QZTool* tweezers = tool("tweezers_cotton");
+    ASSERT_NE(tweezers, nullptr);
+    EXPECT_TRUE(tweezers->isVisible());
+    EXPECT_EQ(tweezers->getBoneRectCount(), 3);
+    // The wounds can be rubbed as after a dip.
+    rubWith("tweezers_cotton", 70);
+    EXPECT_EQ(tweezers->getBoneRectCount(), 2);
 }
 
 TEST_F(Level5Test, LooseTweezersReleasedAwayFromTheVialStayWhereTheyWereDropped) {
@@ -149,9 +169,10 @@ TEST_P(Level5GroupEndTest, EndsTheGroupAndOpensTheClosingRoom) {
     EXPECT_EQ(MapScene::s_whichLevelCompleted, c.firstCompletion ? 5 : 0);
     EXPECT_EQ(engine::Value::parseInt(getIntEncoded(StoredKeys::kCoins, 0)), c.firstCompletion ? 3000 : 120);
     EXPECT_EQ(plays("Sounds/Public/leveldone.mp3"), c.celebration ? 1 : 0);
-    engine::Scene* before = runningScene();
-    step(2.5);
-    EXPECT_NE(runningScene(), before) << "the closing clinic room replaces the scene";
+    step(0.9);
+    EXPECT_FALSE(inRoom(22));
+    step(1.6);
+    EXPECT_TRUE(inRoom(22)) << "the blood test's closing clinic room replaces the scene";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Level5GroupEndTest,

@@ -25,7 +25,7 @@ protected:
             if (dynamic_cast<namespaceQZ::QZFireworks*>(child) && child->getLocalZOrder() == 100) return true;
         return false;
     }
-    bool inClosingRoom() const { return inRoom(Level6::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(23); }
 };
 
 TEST_F(Level6GroupEndTest, TheSkipButtonEndsWithoutCelebrationAndStoresNothing) {

@@ -23,7 +23,7 @@ protected:
         EXPECT_FALSE(t->isEnable()) << name;
         EXPECT_EQ(m_level->getDoneToolCount(), count) << name;
     }
-    bool inClosingRoom() const { return inRoom(Level6::kClosingRoomId); }
+    bool inClosingRoom() const { return inRoom(23); }
 };
 
 TEST_F(Level6PlayTest, EveryToolByTouchThenTheCelebrationAndTheClosingRoomWithNothingStored) {

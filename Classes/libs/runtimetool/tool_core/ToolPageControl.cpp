@@ -177,6 +177,11 @@ void ToolPageControl::setToolOffset(Tool* tool, const engine::Vec2& offset) {
     if (engine::Layer* page = dynamic_cast<engine::Layer*>(tool->getParent())) layoutPage(page);
 }
 
+engine::Vec2 ToolPageControl::getToolOffset(Tool* tool) const {
+    auto it = m_toolOffsets.find(tool);
+    return it != m_toolOffsets.end() ? it->second : engine::Vec2();
+}
+
 // Tools side by side from the start position, each moved by its own CSV offset.
 void ToolPageControl::layoutPage(engine::Layer* page) {
     engine::Vec2 cursor;

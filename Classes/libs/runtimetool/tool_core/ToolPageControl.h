@@ -62,6 +62,8 @@ public:
     void addToolToPage(Tool* tool, engine::Layer* page);
     // Points added to the tool's laid-out position (the CSV offset); kept through later layouts.
     void setToolOffset(Tool* tool, const engine::Vec2& offset);
+    // The tool's offset; zero when it has none.
+    engine::Vec2 getToolOffset(Tool* tool) const;
     engine::Layer* createPage();
 
     // --- page turns ---
