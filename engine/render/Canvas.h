@@ -124,6 +124,11 @@ public:
     // returns the picture (autoreleased), top row first.
     static Image* renderScene(Node* node, int width, int height);
 
+    // Row kernels for the common cases (on by default); off, every pixel takes the general
+    // per-pixel path, which draws the same picture (tests compare the two).
+    void setFastPaths(bool on) { m_fastPaths = on; }
+    bool hasFastPaths() const { return m_fastPaths; }
+
     // Draw calls since the last clear (tests).
     unsigned long getDrawCallCount() const { return m_drawCalls; }
 
@@ -159,7 +164,8 @@ private:
     bool writingStencil() const { return m_stencilTop > 0 && m_stencils[m_stencilTop - 1].writing; }
     // Fills pixel columns [x0, x1) of a row with a straight colour.
     void fillSpan(int row, int x0, int x1, const Color4B& color, const BlendFunc& blend);
-    void fillConvexDevice(const Vec2* points, std::size_t count, const Color4B& color, const BlendFunc& blend);
+    void fillConvexDevice(const Vec2* points, std::size_t count, const Color4B& color,
+                          const BlendFunc& blend);
 
     std::vector<std::uint8_t> m_pixels;
     int m_width = 0;
@@ -167,10 +173,11 @@ private:
     float m_scaleX = 1.f;
     float m_scaleY = 1.f;
     Color4B m_clearColor = Color4B::BLACK;
-    std::vector<PixelRect> m_scissors;  // each already intersected with the one below
+    std::vector<PixelRect> m_scissors;     // each already intersected with the one below
     std::vector<StencilLevel> m_stencils;  // spare levels keep their masks for reuse
     std::size_t m_stencilTop = 0;          // levels in use
     bool m_followViewScissor = false;
+    bool m_fastPaths = true;
     unsigned long m_drawCalls = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpans.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -30,7 +31,9 @@ inline std::uint32_t load32(const u8* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store32(u8* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store32(u8* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 constexpr std::uint32_t LANES = 0x00FF00FF;
 
@@ -95,16 +98,26 @@ struct OpCopy {
 
 unsigned factor(BlendFactor f, unsigned sc, unsigned sa, unsigned dc, unsigned da) {
     switch (f) {
-    case BlendFactor::Zero: return 0;
-    case BlendFactor::One: return 255;
-    case BlendFactor::SrcColor: return sc;
-    case BlendFactor::OneMinusSrcColor: return 255 - sc;
-    case BlendFactor::SrcAlpha: return sa;
-    case BlendFactor::OneMinusSrcAlpha: return 255 - sa;
-    case BlendFactor::DstAlpha: return da;
-    case BlendFactor::OneMinusDstAlpha: return 255 - da;
-    case BlendFactor::DstColor: return dc;
-    case BlendFactor::OneMinusDstColor: return 255 - dc;
+        case BlendFactor::Zero:
+            return 0;
+        case BlendFactor::One:
+            return 255;
+        case BlendFactor::SrcColor:
+            return sc;
+        case BlendFactor::OneMinusSrcColor:
+            return 255 - sc;
+        case BlendFactor::SrcAlpha:
+            return sa;
+        case BlendFactor::OneMinusSrcAlpha:
+            return 255 - sa;
+        case BlendFactor::DstAlpha:
+            return da;
+        case BlendFactor::OneMinusDstAlpha:
+            return 255 - da;
+        case BlendFactor::DstColor:
+            return dc;
+        case BlendFactor::OneMinusDstColor:
+            return 255 - dc;
     }
     return 0;
 }
@@ -152,19 +165,47 @@ BlendFactor sourceFactor(const BlendFunc& blend) {
 }
 
 // A source colour with zero alpha changes nothing under these ops.
-bool transparentIsNoop(OpKind k) { return k == OpKind::Over || k == OpKind::Add || k == OpKind::Erase; }
+bool transparentIsNoop(OpKind k) {
+    return k == OpKind::Over || k == OpKind::Add || k == OpKind::Erase;
+}
 
 // Calls fn(op) with the op for this blend bound to a row.
 template <class Fn>
 void withOp(OpKind kind, const BlendFunc& blend, u8* pixels, u8* stencil, unsigned threshold, Fn&& fn) {
     if (stencil) return fn(OpStencil{stencil, threshold});
     switch (kind) {
-    case OpKind::Over: return fn(OpOver{pixels});
-    case OpKind::Add: return fn(OpAdd{pixels});
-    case OpKind::Erase: return fn(OpErase{pixels});
-    case OpKind::Copy: return fn(OpCopy{pixels});
-    case OpKind::Generic: return fn(OpGeneric{pixels, sourceFactor(blend), blend.dst});
+        case OpKind::Over:
+            return fn(OpOver{pixels});
+        case OpKind::Add:
+            return fn(OpAdd{pixels});
+        case OpKind::Erase:
+            return fn(OpErase{pixels});
+        case OpKind::Copy:
+            return fn(OpCopy{pixels});
+        case OpKind::Generic:
+            return fn(OpGeneric{pixels, sourceFactor(blend), blend.dst});
     }
+}
+
+// The row kernel for an op, when there is one.
+bool spanOp(OpKind kind, spans::Op& out) {
+    switch (kind) {
+        case OpKind::Over:
+            out = spans::Op::Over;
+            return true;
+        case OpKind::Add:
+            out = spans::Op::Add;
+            return true;
+        case OpKind::Erase:
+            out = spans::Op::Erase;
+            return true;
+        case OpKind::Copy:
+            out = spans::Op::Copy;
+            return true;
+        case OpKind::Generic:
+            return false;
+    }
+    return false;
 }
 
 // Texture coordinates in 32.32 fixed point.
@@ -172,11 +213,13 @@ constexpr std::int64_t FIXED_ONE = std::int64_t(1) << 32;
 
 struct TexSource {
     const u8* pixels;
-    int stride;  // pixels per row
+    int stride;                  // pixels per row
     int minX, minY, maxX, maxY;  // inclusive clamp region
 };
 
-inline int clampi(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int clampi(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 inline std::uint32_t fetchNearest(const TexSource& t, std::int64_t u, std::int64_t v) {
     int x = clampi(int(u >> 32), t.minX, t.maxX);
@@ -219,8 +262,8 @@ struct Modulation {
 };
 
 template <bool Bilinear, bool Modulate, class Op>
-void textureSpan(const Op& op, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
-                 std::int64_t dv, const TexSource& src, const Modulation& mod) {
+void textureSpan(const Op& op, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                 std::int64_t du, std::int64_t dv, const TexSource& src, const Modulation& mod) {
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
         if (test && !test[x]) continue;
         std::uint32_t c = Bilinear ? fetchBilinear(src, u, v) : fetchNearest(src, u, v);
@@ -230,9 +273,9 @@ void textureSpan(const Op& op, const u8* test, int x0, int x1, std::int64_t u, s
 }
 
 template <class Op>
-void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* test, int x0, int x1, std::int64_t u,
-                         std::int64_t v, std::int64_t du, std::int64_t dv, const TexSource& src,
-                         const Modulation& mod) {
+void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* test, int x0, int x1,
+                         std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                         const TexSource& src, const Modulation& mod) {
     if (bilinear) {
         if (modulate) {
             textureSpan<true, true>(op, test, x0, x1, u, v, du, dv, src, mod);
@@ -243,22 +286,6 @@ void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* t
         textureSpan<false, true>(op, test, x0, x1, u, v, du, dv, src, mod);
     } else {
         textureSpan<false, false>(op, test, x0, x1, u, v, du, dv, src, mod);
-    }
-}
-
-// Unscaled, unturned rows (backgrounds, most sprites): walk the texel row by pointer.
-// `step` is +1 or -1 (mirrored). Ops other than Over take the general path.
-void copySpanOver(u8* dst, const u8* test, int x0, int x1, const u8* texel, int step) {
-    std::uint32_t* d = reinterpret_cast<std::uint32_t*>(dst);
-    const std::ptrdiff_t advance = step * 4;
-    for (int x = x0; x < x1; ++x, texel += advance) {
-        if (test && !test[x]) continue;
-        std::uint32_t s = load32(texel);
-        if ((s >> 24) == 255) {
-            d[x] = s;
-        } else if (s != 0) {
-            OpOver{dst}(x, s);
-        }
     }
 }
 
@@ -284,9 +311,13 @@ inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, i
     i1 = std::min(clipX1, closed ? int(std::floor(hi - 0.5)) + 1 : int(std::ceil(hi - 0.5)));
 }
 
-inline std::int64_t toFixed(double v) { return std::int64_t(std::llround(v * double(FIXED_ONE))); }
+inline std::int64_t toFixed(double v) {
+    return std::int64_t(std::llround(v * double(FIXED_ONE)));
+}
 
-inline bool near(double a, double b) { return std::fabs(a - b) < 1e-7; }
+inline bool near(double a, double b) {
+    return std::fabs(a - b) < 1e-7;
+}
 
 // Device coordinates beyond this are treated as damage (they would overflow pixel indices).
 constexpr float MAX_DEVICE = 1e7f;
@@ -353,8 +384,8 @@ void Canvas::fillSpan(int row, int x0, int x1, const Color4B& color, const Blend
 }
 
 void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rotated, const Rect& dest,
-                         const AffineTransform& transform, const Color4B& color, const BlendFunc& blend, bool flipX,
-                         bool flipY) {
+                         const AffineTransform& transform, const Color4B& color, const BlendFunc& blend,
+                         bool flipX, bool flipY) {
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
     if (dest.size.width == 0.f || dest.size.height == 0.f) return;
     OpKind kind = opKind(blend);
@@ -426,8 +457,10 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
 
     // A unit-scale, pixel-aligned copy samples texel centres exactly: bilinear equals nearest.
     bool bilinear = !texture->isNearest();
-    bool axisCopy = near(std::fabs(dudx), 1.0) && near(std::fabs(dvdy), 1.0) && near(dvdx, 0.0) && near(dudy, 0.0);
-    bool turnedCopy = near(std::fabs(dvdx), 1.0) && near(std::fabs(dudy), 1.0) && near(dudx, 0.0) && near(dvdy, 0.0);
+    bool axisCopy =
+        near(std::fabs(dudx), 1.0) && near(std::fabs(dvdy), 1.0) && near(dvdx, 0.0) && near(dudy, 0.0);
+    bool turnedCopy =
+        near(std::fabs(dvdx), 1.0) && near(std::fabs(dudy), 1.0) && near(dudx, 0.0) && near(dvdy, 0.0);
     if (bilinear && (axisCopy || turnedCopy)) {
         double uc = u0 + us * sAt(colA + 0.5, rowA + 0.5) + ut * tAt(colA + 0.5, rowA + 0.5);
         double vc = v0 + vs * sAt(colA + 0.5, rowA + 0.5) + vt * tAt(colA + 0.5, rowA + 0.5);
@@ -444,6 +477,11 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     mod.uniform = mod.m[0] == mod.m[3] && mod.m[1] == mod.m[3] && mod.m[2] == mod.m[3];
     bool modulate = !(mod.uniform && mod.m[3] == 256);
     std::int64_t du = toFixed(dudx), dv = toFixed(dvdx);
+    spans::Op sop = spans::Op::Over;
+    const bool hasSpanOp = spanOp(kind, sop);
+    spans::Mod smod{
+        {std::uint16_t(mod.m[0]), std::uint16_t(mod.m[1]), std::uint16_t(mod.m[2]), std::uint16_t(mod.m[3])},
+        modulate};
     // Nearest sampling of a texel centre must not round down across a texel edge.
     double bias = bilinear ? 0.0 : 1e-7;
 
@@ -470,13 +508,42 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 continue;
             }
         }
-        if (!bilinear && !modulate && !target.stencil && kind == OpKind::Over && dv == 0 &&
-            (du == FIXED_ONE || du == -FIXED_ONE)) {
+        const bool vector = m_fastPaths && hasSpanOp && !target.stencil;
+        if (vector && !bilinear && dv == 0 && (du == FIXED_ONE || du == -FIXED_ONE)) {
             int tx0 = int(u >> 32), ty = int(v >> 32);
             int tx1 = tx0 + int(du >> 32) * (i1 - i0 - 1);
-            if (ty >= src.minY && ty <= src.maxY && std::min(tx0, tx1) >= src.minX && std::max(tx0, tx1) <= src.maxX) {
-                const u8* texel = src.pixels + (std::size_t(ty) * std::size_t(src.stride) + std::size_t(tx0)) * 4;
-                copySpanOver(target.pixels, target.test, i0, i1, texel, du > 0 ? 1 : -1);
+            if (ty >= src.minY && ty <= src.maxY && std::min(tx0, tx1) >= src.minX &&
+                std::max(tx0, tx1) <= src.maxX) {
+                const u8* texel =
+                    src.pixels + (std::size_t(ty) * std::size_t(src.stride) + std::size_t(tx0)) * 4;
+                spans::copyRow(sop, target.pixels, target.test, i0, i1, texel, du > 0 ? 1 : -1, smod);
+                continue;
+            }
+        }
+        if (vector && bilinear) {
+            // Samples whose 2 x 2 texels all lie inside the source go to the row kernel; the
+            // few at the quad's edges (clamped) stay per pixel.
+            auto inside = [&](int x) {
+                std::int64_t k = x - i0;
+                std::int64_t su = u + k * du - FIXED_ONE / 2, sv = v + k * dv - FIXED_ONE / 2;
+                int tx = int(su >> 32), ty = int(sv >> 32);
+                return tx >= src.minX && tx < src.maxX && ty >= src.minY && ty < src.maxY;
+            };
+            int j0 = i0, j1 = i1;
+            while (j0 < j1 && !inside(j0)) ++j0;
+            while (j1 > j0 && !inside(j1 - 1)) --j1;
+            if (j0 < j1) {
+                withOp(kind, blend, target.pixels, target.stencil, unsigned(target.threshold),
+                       [&](const auto& op) {
+                           textureSpanDispatch(true, modulate, op, target.test, i0, j0, u, v, du, dv, src,
+                                               mod);
+                           std::int64_t k = j1 - i0;
+                           textureSpanDispatch(true, modulate, op, target.test, j1, i1, u + k * du,
+                                               v + k * dv, du, dv, src, mod);
+                       });
+                std::int64_t k = j0 - i0;
+                spans::bilinearRow(sop, target.pixels, target.test, j0, j1, u + k * du, v + k * dv, du, dv,
+                                   src.pixels, src.stride, smod);
                 continue;
             }
         }
@@ -511,8 +578,9 @@ void Canvas::drawSolidRect(const Rect& rect, const AffineTransform& transform, c
     if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
     ++m_drawCalls;
     AffineTransform dev = toDevice(transform);
-    Vec2 p[4] = {dev.apply(Vec2(rect.getMinX(), rect.getMinY())), dev.apply(Vec2(rect.getMaxX(), rect.getMinY())),
-                 dev.apply(Vec2(rect.getMaxX(), rect.getMaxY())), dev.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
+    Vec2 p[4] = {
+        dev.apply(Vec2(rect.getMinX(), rect.getMinY())), dev.apply(Vec2(rect.getMaxX(), rect.getMinY())),
+        dev.apply(Vec2(rect.getMaxX(), rect.getMaxY())), dev.apply(Vec2(rect.getMinX(), rect.getMaxY()))};
     fillConvexDevice(p, 4, color, blend);
 }
 

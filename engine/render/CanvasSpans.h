@@ -1,0 +1,32 @@
+#pragma once
+
+// The canvas's vector row kernels (internal to the rasterizer). Every kernel gives the same
+// bytes as the per-pixel code in CanvasDraw.cpp: the same integer formulas, four or two pixels
+// at a time.
+#include <cstdint>
+
+namespace engine {
+namespace spans {
+
+// Row ops the kernels know; other blends stay on the per-pixel path.
+enum class Op { Over, Add, Erase, Copy };
+
+// Tint and opacity as factors 0..256 per channel (r, g, b, a); `active` false means none.
+struct Mod {
+    std::uint16_t m[4];
+    bool active;
+};
+
+// Texels of a row walked by pointer (step +1 or -1, i.e. mirrored) into columns [x0, x1) of
+// `dst` (a row start). `test`, when given, is the mask row: a 0 keeps that pixel.
+void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
+             int step, const Mod& mod);
+
+// Bilinear samples along a row in 32.32 texel coordinates (already moved by half a texel),
+// every sample's 2 x 2 texels inside the image: no clamping.
+void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
+                 std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
+                 const Mod& mod);
+
+}  // namespace spans
+}  // namespace engine
