@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+// A sheet with every kind of texel: opaque, clear, half-clear, on a gradient.
+Texture2D* sheet(bool nearest) {
+    const int w = 41, h = 23;
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[(std::size_t(y) * w + std::size_t(x)) * 4];
+            p[0] = std::uint8_t(x * 6), p[1] = std::uint8_t(y * 11), p[2] = std::uint8_t(255 - x * 5);
+            int band = (x + 2 * y) % 7;
+            p[3] = band == 0 ? 0 : band < 4 ? 255 : std::uint8_t(40 * band);
+        }
+    }
+    auto* t = new Texture2D();
+    EXPECT_TRUE(t->initWithData(rgba.data(), w, h));
+    if (nearest) t->setAliasTexParameters();
+    t->autorelease();
+    return t;
+}
+
+enum class Clip { None, Scissor, Stencil };
+
+struct Case {
+    const char* name;
+    Vec2 position;
+    float rotation;
+    float scale;
+    bool flipX, flipY;
+    std::uint8_t opacity;
+    Color3B tint;
+    BlendFunc blend;
+    Clip clip;
+    bool nearest;
+};
+
+const Color3B kWhite(255, 255, 255);
+
+const Case kCases[] = {
+    {"whole offset",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"half offset",
+     {30.5f, 20.25f},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"mirrored", {31, 21}, 0, 1, true, false, 255, kWhite, BlendFunc::ALPHA_PREMULTIPLIED, Clip::None, false},
+    {"upside down",
+     {31, 21},
+     0,
+     1,
+     false,
+     true,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"both flips",
+     {32, 19},
+     0,
+     1,
+     true,
+     true,
+     200,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"opacity", {30, 20}, 0, 1, false, false, 128, kWhite, BlendFunc::ALPHA_PREMULTIPLIED, Clip::None, false},
+    {"tint",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     Color3B(255, 128, 0),
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"tint and opacity",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     77,
+     Color3B(10, 200, 90),
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"additive", {30, 20}, 0, 1, false, false, 255, kWhite, BlendFunc::ADDITIVE, Clip::None, false},
+    {"erase", {30, 20}, 0, 1, false, false, 180, kWhite, BlendFunc::ERASE, Clip::None, false},
+    {"copy", {30, 20}, 0, 1, true, false, 255, kWhite, BlendFunc::DISABLE, Clip::None, false},
+    {"straight alpha",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_NON_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"scissor edges",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Scissor,
+     false},
+    {"stencil",
+     {30, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Stencil,
+     false},
+    {"off the left edge",
+     {5, 20},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"off the right edge",
+     {58, 40},
+     0,
+     1,
+     true,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"turned", {30, 22}, 33, 1, false, false, 255, kWhite, BlendFunc::ALPHA_PREMULTIPLIED, Clip::None, false},
+    {"turned and tinted",
+     {30, 22},
+     201,
+     1,
+     false,
+     true,
+     150,
+     Color3B(200, 60, 255),
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"scaled",
+     {30, 22},
+     0,
+     1.5f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"shrunk",
+     {30.3f, 22.7f},
+     0,
+     0.6f,
+     true,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false},
+    {"scaled additive",
+     {30, 22},
+     12,
+     1.3f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ADDITIVE,
+     Clip::None,
+     false},
+    {"scaled erase", {30, 22}, 0, 1.7f, false, false, 255, kWhite, BlendFunc::ERASE, Clip::None, false},
+    {"scaled copy", {30, 22}, 5, 1.2f, false, false, 255, kWhite, BlendFunc::DISABLE, Clip::None, false},
+    {"turned under a scissor",
+     {30, 22},
+     45,
+     1.4f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Scissor,
+     false},
+    {"turned under a stencil",
+     {30, 22},
+     70,
+     1.1f,
+     true,
+     false,
+     220,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Stencil,
+     false},
+    {"nearest scaled",
+     {30, 22},
+     0,
+     1.5f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     true},
+    {"nearest whole offset",
+     {30, 20},
+     0,
+     1,
+     true,
+     false,
+     128,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Stencil,
+     true},
+};
+
+class CanvasFastPathTest : public clinic::test::EngineTest, public ::testing::WithParamInterface<Case> {
+protected:
+    // Draws the case on a busy background, with the row kernels or without them.
+    std::vector<std::uint8_t> draw(const Case& c, bool fast) {
+        RefPtr<Canvas> canvas = Canvas::create(64, 48);
+        canvas->setFastPaths(fast);
+        canvas->clear(Color4B(20, 40, 60, 200));
+        canvas->drawSolidRect(Rect(0, 0, 32, 48), AffineTransform::IDENTITY, Color4B(250, 10, 100, 255));
+        canvas->drawSolidRect(Rect(16, 10, 40, 20), AffineTransform::IDENTITY, Color4B(0, 255, 0, 90));
+        Sprite* sprite = Sprite::createWithTexture(sheet(c.nearest));
+        sprite->setPosition(c.position);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scale);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setOpacity(c.opacity);
+        sprite->setColor(c.tint);
+        sprite->setBlendFunc(c.blend);
+        if (c.clip == Clip::Scissor) canvas->pushScissor(Rect(17, 9, 23, 27));
+        if (c.clip == Clip::Stencil) {
+            canvas->beginStencil(1.f, false);
+            canvas->drawDot(Vec2(31, 23), 14.f, AffineTransform::IDENTITY, Color4B::WHITE);
+            canvas->endStencilWrite();
+        }
+        sprite->visit(canvas.get(), AffineTransform::IDENTITY);
+        if (c.clip == Clip::Stencil) canvas->endStencil();
+        if (c.clip == Clip::Scissor) canvas->popScissor();
+        return std::vector<std::uint8_t>(canvas->getData(), canvas->getData() + 64 * 48 * 4);
+    }
+};
+
+// The row kernels give the per-pixel path's bytes, pixel for pixel.
+TEST_P(CanvasFastPathTest, DrawsWhatThePerPixelPathDraws) {
+    const Case& c = GetParam();
+    std::vector<std::uint8_t> general = draw(c, false);
+    std::vector<std::uint8_t> fast = draw(c, true);
+    int differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < general.size(); i += 4) {
+        if (std::memcmp(&general[i], &fast[i], 4) == 0) continue;
+        if (differing++ == 0) {
+            int px = int(i / 4);
+            first = "pixel " + std::to_string(px % 64) + "," + std::to_string(px / 64) + ": general " +
+                    std::to_string(general[i]) + "," + std::to_string(general[i + 1]) + "," +
+                    std::to_string(general[i + 2]) + "," + std::to_string(general[i + 3]) + " fast " +
+                    std::to_string(fast[i]) + "," + std::to_string(fast[i + 1]) + "," +
+                    std::to_string(fast[i + 2]) + "," + std::to_string(fast[i + 3]);
+        }
+    }
+    EXPECT_EQ(differing, 0) << c.name << ": " << first;
+    // The sprite did draw something over the background.
+    EXPECT_NE(
+        general,
+        draw(Case{c.name, {-500, -500}, 0, 1, false, false, 255, kWhite, c.blend, c.clip, c.nearest}, false))
+        << c.name;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (ch == ' ') ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CanvasFastPathTest, ::testing::ValuesIn(kCases), caseName);
+
+}  // namespace
