@@ -1,9 +1,19 @@
 // Time per frame of the software canvas: a 640 x 960 frame with a full-screen background and
 // 300 sprites, a third of them inside a stencil clipping node and a third under a scissor.
-// The window host needs this well under 16.7 ms.
+// The window host needs this well under 16.7 ms. The same frame is drawn by two peers in the
+// same run, SDL2's software renderer and pixman, and the ratios of their times to ours printed:
+// SDL2 clips the scissor third by its clip rectangle and draws the stencil third unclipped (it
+// has no stencil); pixman clips the stencil third by the lens's open square (the lens is opaque
+// inside a clear 4-pixel border, so that is what the stencil opens) and samples turned or
+// scaled sprites bilinearly through an affine transform.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -17,7 +27,8 @@ namespace {
 
 using namespace engine;
 
-Texture2D* makeTexture(int w, int h, std::uint8_t alphaEdge) {
+// Straight-alpha RGBA pixels of the pictures.
+std::vector<std::uint8_t> makePixels(int w, int h, std::uint8_t alphaEdge) {
     std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -27,6 +38,11 @@ Texture2D* makeTexture(int w, int h, std::uint8_t alphaEdge) {
             p[3] = edge ? alphaEdge : 255;
         }
     }
+    return px;
+}
+
+Texture2D* makeTexture(int w, int h, std::uint8_t alphaEdge) {
+    std::vector<std::uint8_t> px = makePixels(w, h, alphaEdge);
     auto* t = new Texture2D();
     t->initWithData(px.data(), w, h);
     return t;
@@ -42,6 +58,44 @@ public:
         canvas->popScissor();
     }
 };
+
+// One sprite of the frame, in screen pixels (y down) and degrees clockwise.
+struct SpriteSpec {
+    int cellX, cellY;  // the 64 x 64 cell of the sheet
+    float x, y;        // centre, design points (y up)
+    float rotation = 0.f, scale = 1.f;
+    std::uint8_t opacity = 255;
+    std::uint8_t r = 255, g = 255, b = 255;
+    int group;  // 0 under the stencil, 1 under the scissor, 2 free
+};
+
+std::vector<SpriteSpec> frameSprites() {
+    std::vector<SpriteSpec> out;
+    for (int i = 0; i < 300; ++i) {
+        SpriteSpec s;
+        s.cellX = (i % 4) * 64, s.cellY = (i / 4 % 4) * 64;
+        s.x = float((i * 37) % 640), s.y = float((i * 91) % 960);
+        if (i % 5 == 1) s.rotation = float(i * 7 % 360);
+        if (i % 7 == 2) s.scale = 1.5f;
+        if (i % 11 == 3) s.opacity = 128;
+        if (i % 13 == 4) s.g = 128, s.b = 0;
+        s.group = i % 3;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// Drawn in the scene's order: background, stencil third, scissor third, the rest.
+std::vector<SpriteSpec> inDrawOrder() {
+    std::vector<SpriteSpec> all = frameSprites(), out;
+    for (int g = 0; g < 3; ++g)
+        for (const SpriteSpec& s : all)
+            if (s.group == g) out.push_back(s);
+    return out;
+}
+
+// Milliseconds per frame of each renderer, for the ratios printed at the end.
+double g_oursMs = 0.0, g_sdlMs = 0.0, g_pixmanMs = 0.0;
 
 struct Frame {
     RefPtr<Node> root;
@@ -61,17 +115,17 @@ struct Frame {
         root->addChild(clip);
         ScissorNode* scissor = ScissorNode::create();
         root->addChild(scissor);
-        for (int i = 0; i < 300; ++i) {
-            Sprite* s = Sprite::createWithTexture(sheet, Rect(float((i % 4) * 64), float((i / 4 % 4) * 64), 64, 64));
-            s->setPosition(float((i * 37) % 640), float((i * 91) % 960));
-            if (i % 5 == 1) s->setRotation(float(i * 7 % 360));
-            if (i % 7 == 2) s->setScale(1.5f);
-            if (i % 11 == 3) s->setOpacity(128);
-            if (i % 13 == 4) s->setColor(Color3B(255, 128, 0));
-            if (i % 3 == 0) {
+        for (const SpriteSpec& spec : frameSprites()) {
+            Sprite* s = Sprite::createWithTexture(sheet, Rect(float(spec.cellX), float(spec.cellY), 64, 64));
+            s->setPosition(spec.x, spec.y);
+            s->setRotation(spec.rotation);
+            s->setScale(spec.scale);
+            s->setOpacity(spec.opacity);
+            s->setColor(Color3B(spec.r, spec.g, spec.b));
+            if (spec.group == 0) {
                 s->setPosition(s->getPosition() - Vec2(320, 700));
                 clip->addChild(s);
-            } else if (i % 3 == 1) {
+            } else if (spec.group == 1) {
                 scissor->addChild(s);
             } else {
                 root->addChild(s);
@@ -83,13 +137,184 @@ struct Frame {
     }
 };
 
+double msPerFrame(benchmark::State& state, double seconds) {
+    return state.iterations() > 0 ? seconds * 1000.0 / double(state.iterations()) : 0.0;
+}
+
+template <class Fn>
+double timeFrames(benchmark::State& state, Fn&& drawFrame) {
+    double total = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        drawFrame();
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        total += s;
+    }
+    return msPerFrame(state, total);
+}
+
 void BM_CanvasFrame300Sprites(benchmark::State& state) {
     Frame frame;
-    for (auto _ : state) {
+    g_oursMs = timeFrames(state, [&] {
         frame.canvas->drawScene(frame.root.get());
         benchmark::DoNotOptimize(frame.canvas->getData());
-    }
+    });
 }
-BENCHMARK(BM_CanvasFrame300Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same frame through SDL2's software renderer on a 640 x 960 surface.
+void BM_SdlSoftwareFrame300Sprites(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no SDL software renderer");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    auto texture = [&](const std::vector<std::uint8_t>& px, int w, int h) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        return t;
+    };
+    SDL_Texture* background = texture(makePixels(640, 960, 255), 640, 960);
+    SDL_Texture* sheet = texture(makePixels(256, 256, 0), 256, 256);
+    SDL_SetTextureScaleMode(sheet, SDL_ScaleModeLinear);
+    const std::vector<SpriteSpec> sprites = inDrawOrder();
+    const SDL_Rect scissor{100, 960 - 400, 440, 300};
+    g_sdlMs = timeFrames(state, [&] {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, background, nullptr, nullptr);
+        int clipped = -1;
+        for (const SpriteSpec& s : sprites) {
+            if (s.group != clipped) {
+                SDL_RenderSetClipRect(renderer, s.group == 1 ? &scissor : nullptr);
+                clipped = s.group;
+            }
+            SDL_SetTextureAlphaMod(sheet, s.opacity);
+            SDL_SetTextureColorMod(sheet, s.r, s.g, s.b);
+            const SDL_Rect src{s.cellX, s.cellY, 64, 64};
+            const float side = 64.f * s.scale;
+            const SDL_FRect dst{s.x - side / 2.f, 960.f - s.y - side / 2.f, side, side};
+            SDL_RenderCopyExF(renderer, sheet, &src, &dst, double(s.rotation), nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(surface->pixels);
+    });
+    SDL_DestroyTexture(sheet);
+    SDL_DestroyTexture(background);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SdlSoftwareFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Premultiplied copy of straight-alpha pixels, as pixman's a8b8g8r8 wants them.
+std::vector<std::uint32_t> premultiplied(const std::vector<std::uint8_t>& px) {
+    std::vector<std::uint32_t> out(px.size() / 4);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint8_t* p = &px[i * 4];
+        unsigned a = p[3];
+        auto m = [a](unsigned c) { return (c * a + 127) / 255; };
+        out[i] = m(p[0]) | m(p[1]) << 8 | m(p[2]) << 16 | a << 24;
+    }
+    return out;
+}
+
+// The same frame through pixman: OVER composites, a solid mask for opacity and tint.
+void BM_PixmanFrame300Sprites(benchmark::State& state) {
+    std::vector<std::uint32_t> target(640 * 960);
+    std::vector<std::uint32_t> backgroundPx = premultiplied(makePixels(640, 960, 255));
+    std::vector<std::uint32_t> sheetPx = premultiplied(makePixels(256, 256, 0));
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, target.data(), 640 * 4);
+    pixman_image_t* background =
+        pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, backgroundPx.data(), 640 * 4);
+    // One image per 64 x 64 cell of the sheet, so that filtering never reads a neighbour.
+    std::vector<pixman_image_t*> cells;
+    for (int cy = 0; cy < 4; ++cy)
+        for (int cx = 0; cx < 4; ++cx)
+            cells.push_back(pixman_image_create_bits(
+                PIXMAN_a8b8g8r8, 64, 64, sheetPx.data() + std::size_t(cy * 64) * 256 + std::size_t(cx * 64),
+                256 * 4));
+    const std::vector<SpriteSpec> sprites = inDrawOrder();
+    pixman_region32_t stencil, scissor;
+    pixman_region32_init_rect(&stencil, 224, 960 - 796, 192, 192);
+    pixman_region32_init_rect(&scissor, 100, 960 - 400, 440, 300);
+    pixman_color_t black{0, 0, 0, 0xFFFF};
+    pixman_image_t* clearColour = pixman_image_create_solid_fill(&black);
+    g_pixmanMs = timeFrames(state, [&] {
+        pixman_image_set_clip_region32(dst, nullptr);
+        pixman_image_composite32(PIXMAN_OP_SRC, clearColour, nullptr, dst, 0, 0, 0, 0, 0, 0, 640, 960);
+        pixman_image_composite32(PIXMAN_OP_OVER, background, nullptr, dst, 0, 0, 0, 0, 0, 0, 640, 960);
+        int clipped = -1;
+        for (const SpriteSpec& s : sprites) {
+            if (s.group != clipped) {
+                pixman_image_set_clip_region32(dst, s.group == 0   ? &stencil
+                                                    : s.group == 1 ? &scissor
+                                                                   : nullptr);
+                clipped = s.group;
+            }
+            pixman_image_t* cell = cells[std::size_t(s.cellY / 64 * 4 + s.cellX / 64)];
+            pixman_image_t* mask = nullptr;
+            if (s.opacity != 255 || s.r != 255 || s.g != 255 || s.b != 255) {
+                auto channel = [&](unsigned c) { return std::uint16_t(c * s.opacity * 0x101 / 255); };
+                pixman_color_t m{channel(s.r), channel(s.g), channel(s.b), std::uint16_t(s.opacity * 0x101)};
+                mask = pixman_image_create_solid_fill(&m);
+                pixman_image_set_component_alpha(mask, true);
+            }
+            const float cx = s.x, cy = 960.f - s.y;
+            if (s.rotation == 0.f && s.scale == 1.f) {
+                pixman_image_set_transform(cell, nullptr);
+                pixman_image_set_filter(cell, PIXMAN_FILTER_NEAREST, nullptr, 0);
+                pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, dst, 0, 0, 0, 0, int(cx) - 32,
+                                         int(cy) - 32, 64, 64);
+            } else {
+                // Destination pixel to cell texel: undo the turn and the scale about the centre.
+                const double a = double(s.rotation) * M_PI / 180.0, k = 1.0 / double(s.scale);
+                const double c = std::cos(a) * k, n = std::sin(a) * k;
+                pixman_transform_t t;
+                pixman_transform_init_identity(&t);
+                t.matrix[0][0] = pixman_double_to_fixed(c);
+                t.matrix[0][1] = pixman_double_to_fixed(n);
+                t.matrix[0][2] = pixman_double_to_fixed(32.0 - c * cx - n * cy);
+                t.matrix[1][0] = pixman_double_to_fixed(-n);
+                t.matrix[1][1] = pixman_double_to_fixed(c);
+                t.matrix[1][2] = pixman_double_to_fixed(32.0 + n * cx - c * cy);
+                pixman_image_set_transform(cell, &t);
+                pixman_image_set_filter(cell, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                const int half = int(std::ceil(32.f * s.scale * 1.4143f));
+                pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, dst, int(cx) - half, int(cy) - half, 0,
+                                         0, int(cx) - half, int(cy) - half, half * 2, half * 2);
+            }
+            if (mask) pixman_image_unref(mask);
+        }
+        benchmark::DoNotOptimize(target.data());
+    });
+    pixman_image_unref(clearColour);
+    pixman_region32_fini(&scissor);
+    pixman_region32_fini(&stencil);
+    for (pixman_image_t* cell : cells) pixman_image_unref(cell);
+    pixman_image_unref(background);
+    pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_oursMs > 0.0) {
+        std::printf("canvas %.3f ms per frame\n", g_oursMs);
+        if (g_sdlMs > 0.0)
+            std::printf("SDL2 software %.3f ms per frame, %.2f x ours\n", g_sdlMs, g_sdlMs / g_oursMs);
+        if (g_pixmanMs > 0.0)
+            std::printf("pixman %.3f ms per frame, %.2f x ours\n", g_pixmanMs, g_pixmanMs / g_oursMs);
+    }
+    return 0;
+}
