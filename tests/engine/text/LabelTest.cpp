@@ -47,7 +47,9 @@ protected:
         return k;
     }
 
-    static Label* ttf(const std::string& text, float size) { return Label::createWithTTF(text, CLINIC_TTF_FONT, size); }
+    static Label* ttf(const std::string& text, float size) {
+        return Label::createWithTTF(text, CLINIC_TTF_FONT, size);
+    }
 };
 
 TEST_F(LabelTest, ContentSizeFollowsTextSizeAndLines) {
@@ -80,11 +82,19 @@ TEST_F(LabelTest, ContentSizeFollowsTextSizeAndLines) {
     EXPECT_EQ(one->getContentSize(), big->getContentSize());
 }
 
-TEST_F(LabelTest, MissingFontFallsBackToTheDefaultFont) {
+TEST_F(LabelTest, TheCheckUpScenesFontIsInThePack) {
     Label* label = Label::createWithTTF("96.8", "Levels/Level5/fonts/Dimbo.ttf", 42, Size::ZERO,
                                         TextHAlignment::LEFT, TextVAlignment::TOP);
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(logContains("using the default font instead of \"Levels/Level5/fonts/Dimbo.ttf\""));
+    EXPECT_FALSE(logContains("using the default font"));
+    EXPECT_GT(ink(render(label, 120, 60)).count, 50);
+}
+
+TEST_F(LabelTest, MissingFontFallsBackToTheDefaultFont) {
+    Label* label = Label::createWithTTF("96.8", "Levels/Level5/fonts/NoSuchFont.ttf", 42, Size::ZERO,
+                                        TextHAlignment::LEFT, TextVAlignment::TOP);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(logContains("using the default font instead of \"Levels/Level5/fonts/NoSuchFont.ttf\""));
     EXPECT_EQ(label->getContentSize(), ttf("96.8", 42)->getContentSize());
     EXPECT_GT(ink(render(label, 120, 60)).count, 50);
     // A system font name is no file: the default font, without a warning.
@@ -105,7 +115,9 @@ TEST_F(LabelTest, Utf8TextCountsCodePointsAndSurvivesBadBytes) {
         {"caf\xc3\xa9", 4},
         {"\xe4\xb8\xad\xe6\x96\x87", 2},
         {"\xf0\x9f\x98\x80", 1},
-        {"a\xff" "b", 3},
+        {"a\xff"
+         "b",
+         3},
         {"\xe4\xb8", 2},
     };
     for (const Case& c : cases) {

@@ -92,8 +92,8 @@ TEST_F(EnergyBallSceneTest, RunsItsTimelineToTheClinicRoom) {
     EXPECT_TRUE(inClinicRoom(1));
 }
 
+// The pack's level layout holds the caption widget.
 TEST_F(EnergyBallSceneTest, TheCaptionShowsUntilTheBodyGrows) {
-    useData("caption");
     ASSERT_NE(open("blue"), nullptr);
     auto* caption = findAs<engine::ui::Text>("text");
     ASSERT_NE(caption, nullptr);

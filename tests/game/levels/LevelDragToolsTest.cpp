@@ -194,3 +194,21 @@ TEST_F(LevelDragToolsTest, DragToolsPulseShowArrowsAndHandOnWhenDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the pack gives the scenes with the item picker.
+TEST_F(LevelDragToolsTest, ThePickerLayoutAndTheInjectionsRowHoldWhatTheScenesUse) {
+    ProbeLevel::Options options;
+    options.layout = "UI/level_6_1.ExportJson";
+    ProbeLevel* level = stage(ProbeLevel::createBuilt(options));
+    ASSERT_NE(level, nullptr);
+    for (const char* name : {"box_items_abs", "box_abs", "btn_done", "ScrollView", "items_1", "items_10"})
+        EXPECT_NE(level->findUIChildByName(name), nullptr) << name;
+    const int rewards[] = {10, 20, 20, 30, 30, 40, 40};
+    for (int k = 1; k <= 7; ++k)
+        EXPECT_EQ(CustomLevelLayer::getToolReward("level6_1", k), rewards[k - 1]) << k;
+    EXPECT_EQ(CustomLevelLayer::getToolReward("level5_1", 7), 0) << "no seventh tool there";
+}
+
+}  // namespace
