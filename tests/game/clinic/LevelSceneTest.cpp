@@ -82,15 +82,46 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Each room's caption as the player reads it (the apostrophes are typographic).
+const struct RoomCaption {
+    unsigned int id;
+    const char* caption;
+} kRoomCaptions[] = {
+    {0, "Use x-ray to check her chest, I think her chest bone is broken."},
+    {1,
+     "Wrenna\u2019s heart is damaged. Because her over used magic. I prepared a new heart for her, "
+     "do the heart transplant surgery now doctor!"},
+    {2,
+     "She stay in snow too long, her right knee is frostbite. Open her knee and suck out the liquid, "
+     "doctor."},
+    {3, "There is something wrong with her molar. Open her mouth and take out the lesion molar, doctor."},
+    {4, "Give Wrenna a blood draw, find out any possible disease."},
+    {5, "She caught a cold, give her an injection, doctor!"},
+    {18,
+     "Good job doctor! The Wrenna can\u2019t walk. There must be something wrong with her knees. "
+     "Please check it."},
+    {19,
+     "Amazing job,you bring her to life, doctor! There is something wrong with her chest, please check it."},
+    {20,
+     "Well done, doctor! She can walk now! But her face is so bloated. That may be a dental problem. Please "
+     "check it."},
+    {21, "Thank you doctor!Wrenna seems well, but I think she still needs a blood check to confirm."},
+    {22,
+     "Nice work, doctor! Her white bloodcells are out of limited, I think she caught a cold, give her an "
+     "injection, doctor!"},
+    {23, "Congratulations, doctor! Wrenna has been fully cured. She can go home now!"},
+};
+
 TEST_F(LevelSceneTest, EveryRoomShowsItsCaptionBackgroundAndDoctor) {
-    for (unsigned int id : {0u, 1u, 2u, 3u, 4u, 5u, 18u, 19u, 20u, 21u, 22u, 23u}) {
+    for (const RoomCaption& c : kRoomCaptions) {
+        const unsigned int id = c.id;
         SCOPED_TRACE("room " + std::to_string(id));
         LevelScene* room = LevelScene::createClinicRoom(id);
         ASSERT_NE(room, nullptr);
         const int level = id >= 18 ? static_cast<int>(id) - 18 : static_cast<int>(id);
         EXPECT_EQ(room->getLevelIndex(), level);
         EXPECT_EQ(room->isClosingRoom(), id >= 18);
-        EXPECT_EQ(captionOf(room), id >= 18 ? room->getClosing(level) : room->getBriefing(level));
+        EXPECT_EQ(captionOf(room), c.caption);
 
         engine::Sprite* background = backgroundOf(room);
         ASSERT_NE(background, nullptr);
@@ -108,19 +139,6 @@ TEST_F(LevelSceneTest, EveryRoomShowsItsCaptionBackgroundAndDoctor) {
         EXPECT_TRUE(endsWith(doctor->getTexture()->getPath(), "LevelScene/doctor.png"));
         EXPECT_EQ(doctor->getPosition(), engine::Vec2(200, 400));
     }
-    // Captions as the player reads them (the apostrophes are typographic).
-    EXPECT_EQ(
-        captionOf(LevelScene::createClinicRoom(1)),
-        "Wrenna\u2019s heart is damaged. Because her over used magic. I prepared a new heart for her, do the "
-        "heart transplant surgery now doctor!");
-    EXPECT_EQ(
-        captionOf(LevelScene::createClinicRoom(18)),
-        "Good job doctor! The Wrenna can\u2019t walk. There must be something wrong with her knees. Please "
-        "check it.");
-    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(23)),
-              "Congratulations, doctor! Wrenna has been fully cured. She can go home now!");
-    EXPECT_EQ(captionOf(LevelScene::createClinicRoom(5)),
-              "She caught a cold, give her an injection, doctor!");
 }
 
 TEST_F(LevelSceneTest, IdsOutsideTheRoomsMakeNoRoom) {

@@ -187,14 +187,21 @@ TEST_F(Level1_4Test, TheRollCountsOnlyMovesTheWayOfItsPassAndCarriesNoOvershoot)
     EXPECT_FLOAT_EQ(m_fourth->getDragSum(), 100.f);
 }
 
-TEST_F(Level1_4Test, WithoutThePickerTheBandageCannotGoOnAndTheSceneStillEndsBySkip) {
+TEST_F(Level1_4Test, WithoutThePickersListTheBandageCannotGoOnAndTheSceneStillEndsBySkip) {
+    // A layout whose picker box has no "ScrollView": the picker has no buttons.
+    useData("noscrollview");
     ASSERT_NE(openFourthScene(), nullptr);
+    EXPECT_TRUE(m_fourth->getItemButtons().empty());
     stitchAll();
     laypaste();
     ASSERT_NE(m_fourth->getItemBox(), nullptr);
     tapAt(grip(tool("binder")));
     EXPECT_TRUE(m_fourth->getItemBox()->isVisible());
+    // A tap where the bandages would be chooses nothing.
+    tapAt(worldCenter(m_fourth->getItemBox()));
+    step(0.5);
     EXPECT_EQ(m_fourth->getGauzeRoll(), nullptr);
+    EXPECT_TRUE(m_fourth->getItemBox()->isVisible());
     m_fourth->skip();
     m_fourth->skip();
     step(0.6);

@@ -1,10 +1,13 @@
 // The dental extraction scene played by touches: knife, drill, two pulls and three scrapes,
 // three stitches, then the hand-over; the stroke rules and the tray.
+#include <ostream>
 #include <string>
 
+#include "engine/platform/GLView.h"
 #include "levels/Level4/Level4_2.h"
 #include "levels/Level4/Level4_3.h"
 #include "levels/Level4/Level4_4.h"
+#include "libs/AdapterScreen.h"
 #include "tests/game/level4/Level4Fixture.h"
 
 namespace level4_test {
@@ -45,8 +48,39 @@ protected:
     Level4_3* m_scene = nullptr;
 };
 
-TEST_F(Level4_3Test, EveryToolByTouchesThenTheFinishStacksTheLastScene) {
+// A phone of the design's shape, and a taller one whose design area starts 88.89 points up.
+struct Screen {
+    const char* name;
+    float width;
+    float height;
+    float offsetY;
+};
+
+void PrintTo(const Screen& screen, std::ostream* os) {
+    *os << screen.name;
+}
+
+class Level4_3ScreenTest : public Level4_3Test, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override {
+        Level4_3Test::SetUp();
+        view()->setFrameSize(GetParam().width, GetParam().height);
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+    }
+    void TearDown() override {
+        view()->setFrameSize(640, 960);
+        AdapterScreen::getInstance()->setUpScreenAdapter(640, 960);
+        Level4_3Test::TearDown();
+    }
+    void expectWoundAt(float x, float y) {
+        EXPECT_NEAR(m_scene->getWound()->getPositionX(), x, 0.01f);
+        EXPECT_NEAR(m_scene->getWound()->getPositionY(), y + GetParam().offsetY, 0.01f);
+    }
+};
+
+TEST_P(Level4_3ScreenTest, EveryToolByTouchesThenTheFinishStacksTheLastScene) {
     ASSERT_NE(open(), nullptr);
+    expectWoundAt(200, 570);
     const char* order[] = {"knife", "tool3", "tool1", "tool4", "stitches"};
     ASSERT_EQ(m_scene->getToolCount(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -59,7 +93,7 @@ TEST_F(Level4_3Test, EveryToolByTouchesThenTheFinishStacksTheLastScene) {
 
     cut();
     EXPECT_EQ(m_scene->getDoneToolCount(), 1);
-    EXPECT_EQ(m_scene->getWound()->getPosition(), Vec2(320, 490));
+    expectWoundAt(320, 490);
     EXPECT_FLOAT_EQ(m_scene->getWound()->getRotation(), 0.f);
     EXPECT_EQ(bar()->getCurPageIndex(), 1);
 
@@ -84,6 +118,9 @@ TEST_F(Level4_3Test, EveryToolByTouchesThenTheFinishStacksTheLastScene) {
     use("tool4", 2.2);
     EXPECT_EQ(m_scene->getPhase(), 3);
     use("tool4", 2.6);
+    // The closed cut is back where it was first laid.
+    expectWoundAt(200, 570);
+    EXPECT_FLOAT_EQ(m_scene->getWound()->getRotation(), 30.f);
     EXPECT_EQ(m_scene->getDoneToolCount(), 4);
     EXPECT_EQ(tool("tool4")->getBoneRectCount(), 0);
     EXPECT_EQ(m_scene->getTray()->getChildrenCount(), 3u);
@@ -110,6 +147,11 @@ TEST_F(Level4_3Test, EveryToolByTouchesThenTheFinishStacksTheLastScene) {
     EXPECT_EQ(display(m_level->getHead(), "saliva")->getOpacity(), 255);
     EXPECT_TRUE(logContains("------->>>>>>18"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, Level4_3ScreenTest,
+                         ::testing::Values(Screen{"Phone", 640, 960, 0.f},
+                                           Screen{"Tall", 1080, 1920, 88.89f}),
+                         [](const ::testing::TestParamInfo<Screen>& info) { return info.param.name; });
 
 TEST_F(Level4_3Test, OnlyStrokesRightOrDownCutAndTheWoundGrowsWithThem) {
     ASSERT_NE(open(), nullptr);

@@ -121,11 +121,14 @@ TEST_F(LaterScenesTest, MedicinePlayedByTouchesEndsTheGroupWithTheReward) {
 
     shot("level5_5_screenshot.png");
     useTool("spoon");
-    step(1.6);
+    for (int i = 0; i < 300 && !scene->isFinishStarted(); ++i) stepFrames(1);
+    ASSERT_TRUE(scene->isFinishStarted());
     EXPECT_EQ(scene->getMedicine(), nullptr);
-    step(2.0);
-    EXPECT_EQ(finishPopup(), nullptr) << "the finish pop-up waits 3 s after the feeding";
-    step(0.5);
+    // The finish pop-up opens 3.0 s (180 frames) after the feeding ends.
+    stepFrames(178);
+    EXPECT_EQ(finishPopup(), nullptr);
+    stepFrames(4);
+    EXPECT_NE(finishPopup(), nullptr);
     confirmFinish();
     EXPECT_TRUE(Level5::IsAllGameFinished);
     step(0.6);

@@ -56,11 +56,15 @@ TEST_F(PrescriptionTest, TheThirdPourClosesWithSuccessAfterTheFinalSequence) {
     tapVial(popup, 2);
     for (int i = 0; i < 300 && !popup->isClosing(); ++i) stepFrames(1);
     ASSERT_TRUE(popup->isClosing());
+    const double started = now();
     EXPECT_EQ(plays("Sounds/Level5/Magic zing.mp3"), 1);
     // The close button no longer reacts meanwhile.
     tapAt(worldCenter(popup->getCloseButton()));
     EXPECT_NE(prescription(), nullptr);
-    step(1.3);
+    // It closes 1.2 s after the final sequence started.
+    step(started + 1.17 - now());
+    EXPECT_NE(prescription(), nullptr);
+    stepFrames(4);
     EXPECT_EQ(prescription(), nullptr);
     EXPECT_EQ(plays("Sounds/Level5/Magic zing.mp3"), 1) << "the final sequence runs once";
     EXPECT_NE(m_entry->getBigVial(), nullptr);

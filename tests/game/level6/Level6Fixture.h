@@ -46,7 +46,7 @@ protected:
         engine::Bone* b = armature ? armature->getBone(boneName) : nullptr;
         return b ? b->getDisplayRenderNode() : nullptr;
     }
-    engine::Node* site() const { return display(m_level->getBody(), Level6::kSiteBone); }
+    engine::Node* site() const { return display(m_level->getBody(), "alcohol"); }
     ToolPageControl* bar() const {
         QZTool* first = m_level->getToolAt(0);
         return first ? dynamic_cast<ToolPageControl*>(first->getParent()->getParent()) : nullptr;
@@ -109,7 +109,7 @@ protected:
     void cleanArm() {
         QZTool* swab = tool("swab_cotton");
         ASSERT_NE(swab, nullptr);
-        const Vec2 c = center(swab->getBoneRect(Level6::kSiteBone));
+        const Vec2 c = center(swab->getBoneRect("alcohol"));
         carryTo(swab, c);
         rub(swab, c, 70);
         release();
@@ -129,7 +129,7 @@ protected:
     }
     Vec2 needleTapPoint() const {
         namespaceQZ::QZArmature* needle = m_level->getNeedle();
-        engine::Node* plunger = needle ? display(needle, Level6::kNeedleTapBone) : nullptr;
+        engine::Node* plunger = needle ? display(needle, "needletube_3") : nullptr;
         return plunger ? worldCenter(plunger) : Vec2(-1000, -1000);
     }
     // The syringe to the vial, then both taps, until the syringe has gone.

@@ -51,7 +51,7 @@ TEST_F(Level6StepsTest, TheSiteTakesSixtyFourSwabMovesAndEachAddsFour) {
     openBottleAndWetSwab();
     QZTool* swab = tool("swab_cotton");
     ASSERT_NE(swab, nullptr);
-    const Vec2 c = center(swab->getBoneRect(Level6::kSiteBone));
+    const Vec2 c = center(swab->getBoneRect("alcohol"));
     carryTo(swab, c);
     // Arriving counts as entering; the moves inside come after it.
     const int start = site()->getOpacity();

@@ -12,6 +12,7 @@
 #include "services/AdsManager.h"
 #include "services/QRVMoreGameButton.h"
 #include "tests/game/levels/LevelFixture.h"
+#include "tests/jni/support/JvmTest.h"
 
 using level_test::dataPath;
 using level_test::LevelFixture;
@@ -119,6 +120,27 @@ TEST_F(LevelLifeCycleTest, SceneIsBuiltInTheFrameTheLastLoadEnds) {
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("arrow.png"), nullptr);
     stepFrames(5);
     EXPECT_EQ(level->m_builds, 1);
+}
+
+TEST_F(LevelLifeCycleTest, LoadsEndingWithTheFlagSetAskForTheCrossPromotionOnce) {
+    ASSERT_TRUE(jvmtest::startStandins());
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "flag set" : "flag clear");
+        const std::size_t before = jvmtest::callsOf("CrosspromoAdsJni.show").size();
+        ProbeLevel* level = stage(ProbeLevel::createAsync(0));
+        level->setShowCrossAds(flag);
+        level->loadResourcesAsync();
+        level->addArmatureFileInfoAsync(dataPath("probe.ExportJson"), level,
+                                        &CustomLevelLayer::loadAmartureFileEnd);
+        for (int i = 0; i < 120 && !level->isLoadEnd(); ++i) {
+            EXPECT_EQ(jvmtest::callsOf("CrosspromoAdsJni.show").size(), before) << "not before the loads end";
+            stepFrames(1);
+        }
+        ASSERT_EQ(level->m_builds, 1);
+        EXPECT_EQ(jvmtest::callsOf("CrosspromoAdsJni.show").size(), before + (flag ? 1u : 0u));
+        stepFrames(5);
+        EXPECT_EQ(jvmtest::callsOf("CrosspromoAdsJni.show").size(), before + (flag ? 1u : 0u));
+    }
 }
 
 TEST_F(LevelLifeCycleTest, LayerDroppedWithLoadsPendingLivesUntilTheyEnd) {
