@@ -6,6 +6,10 @@
 #include <mutex>
 #include <set>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
 namespace engine {
 namespace {
 
@@ -31,6 +35,8 @@ struct AudioState {
     float musicVolume = 1.f;
     std::string music;
     MusicState musicState = MusicState::Stopped;
+    std::set<std::string> reportedMissing;
+    std::unique_ptr<AudioBackend> backend;
 };
 
 AudioState& state() {
@@ -38,7 +44,9 @@ AudioState& state() {
     return s;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 // Records the call; the observer runs outside the lock so that it may call back in.
 void record(std::unique_lock<std::mutex>& lock, AudioCall call) {
@@ -50,8 +58,8 @@ void record(std::unique_lock<std::mutex>& lock, AudioCall call) {
     if (observer) observer(call);
 }
 
-AudioCall makeCall(const char* op, const std::string& file = std::string(), bool loop = false, unsigned id = 0,
-                   float value = 0.f) {
+AudioCall makeCall(const char* op, const std::string& file = std::string(), bool loop = false,
+                   unsigned id = 0, float value = 0.f) {
     AudioCall c;
     c.op = op;
     c.file = file;
@@ -59,6 +67,15 @@ AudioCall makeCall(const char* op, const std::string& file = std::string(), bool
     c.id = id;
     c.value = value;
     return c;
+}
+
+// The file for a named sound, under the lock; a missing one is logged the first time.
+std::string findSound(AudioState& s, const std::string& name) {
+    if (name.empty()) return std::string();
+    std::string path = AudioEngine::soundFilePath(name);
+    if (path.empty() && s.reportedMissing.insert(name).second)
+        log("audio: no sound file for \"%s\"; it plays nothing", name.c_str());
+    return path;
 }
 
 }  // namespace
@@ -72,12 +89,16 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
         if (s.nextId == 0) s.nextId = 1;
         if (s.effects.size() >= kMaxEffects) {
             // Headless one-shot effects never end by themselves: forget the oldest one.
-            auto old = std::find_if(s.effects.begin(), s.effects.end(), [](const auto& e) { return !e.second.loop; });
+            auto old = std::find_if(s.effects.begin(), s.effects.end(),
+                                    [](const auto& e) { return !e.second.loop; });
             s.effects.erase(old != s.effects.end() ? old : s.effects.begin());
         }
         s.effects[id] = Effect{loop, false};
     }
-    record(lock, makeCall("playEffect", file, loop, id, gain));
+    AudioCall call = makeCall("playEffect", file, loop, id, gain);
+    call.path = findSound(s, file);
+    if (s.backend && !call.path.empty()) s.backend->playEffect(id, call.path, loop, gain);
+    record(lock, std::move(call));
     return id;
 }
 
@@ -85,6 +106,7 @@ void AudioEngine::stopEffect(unsigned id) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.effects.erase(id);
+    if (s.backend) s.backend->stopEffect(id);
     record(lock, makeCall("stopEffect", std::string(), false, id));
 }
 
@@ -93,6 +115,7 @@ void AudioEngine::pauseEffect(unsigned id) {
     std::unique_lock<std::mutex> lock(s.mutex);
     auto it = s.effects.find(id);
     if (it != s.effects.end()) it->second.paused = true;
+    if (s.backend) s.backend->pauseEffect(id);
     record(lock, makeCall("pauseEffect", std::string(), false, id));
 }
 
@@ -101,6 +124,7 @@ void AudioEngine::resumeEffect(unsigned id) {
     std::unique_lock<std::mutex> lock(s.mutex);
     auto it = s.effects.find(id);
     if (it != s.effects.end()) it->second.paused = false;
+    if (s.backend) s.backend->resumeEffect(id);
     record(lock, makeCall("resumeEffect", std::string(), false, id));
 }
 
@@ -108,6 +132,7 @@ void AudioEngine::stopAllEffects() {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.effects.clear();
+    if (s.backend) s.backend->stopAllEffects();
     record(lock, makeCall("stopAllEffects"));
 }
 
@@ -115,6 +140,7 @@ void AudioEngine::pauseAllEffects() {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (auto& e : s.effects) e.second.paused = true;
+    if (s.backend) s.backend->pauseAllEffects();
     record(lock, makeCall("pauseAllEffects"));
 }
 
@@ -122,6 +148,7 @@ void AudioEngine::resumeAllEffects() {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     for (auto& e : s.effects) e.second.paused = false;
+    if (s.backend) s.backend->resumeAllEffects();
     record(lock, makeCall("resumeAllEffects"));
 }
 
@@ -129,13 +156,20 @@ void AudioEngine::preloadEffect(const std::string& file) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     if (!file.empty()) s.preloaded.insert(file);
-    record(lock, makeCall("preloadEffect", file));
+    AudioCall call = makeCall("preloadEffect", file);
+    call.path = findSound(s, file);
+    if (s.backend && !call.path.empty()) s.backend->preloadEffect(call.path);
+    record(lock, std::move(call));
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.preloaded.erase(file);
+    if (s.backend) {
+        std::string path = AudioEngine::soundFilePath(file);
+        if (!path.empty()) s.backend->unloadEffect(path);
+    }
     record(lock, makeCall("unloadEffect", file));
 }
 
@@ -143,6 +177,7 @@ void AudioEngine::setEffectsVolume(float volume) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.effectsVolume = clamp01(volume);
+    if (s.backend) s.backend->setEffectsVolume(s.effectsVolume);
     record(lock, makeCall("setEffectsVolume", std::string(), false, 0, s.effectsVolume));
 }
 
@@ -164,7 +199,16 @@ void AudioEngine::playMusic(const std::string& file, bool loop) {
         s.music = file;
         s.musicState = MusicState::Playing;
     }
-    record(lock, makeCall("playMusic", file, loop));
+    AudioCall call = makeCall("playMusic", file, loop);
+    call.path = findSound(s, file);
+    if (s.backend && !file.empty()) {
+        // A track that cannot play leaves the channel silent, as the state says it changed.
+        if (call.path.empty())
+            s.backend->stopMusic(false);
+        else
+            s.backend->playMusic(call.path, loop);
+    }
+    record(lock, std::move(call));
 }
 
 void AudioEngine::stopMusic(bool releaseData) {
@@ -172,6 +216,7 @@ void AudioEngine::stopMusic(bool releaseData) {
     std::unique_lock<std::mutex> lock(s.mutex);
     s.musicState = MusicState::Stopped;
     if (releaseData) s.music.clear();
+    if (s.backend) s.backend->stopMusic(releaseData);
     record(lock, makeCall("stopMusic", std::string(), false, 0, releaseData ? 1.f : 0.f));
 }
 
@@ -179,6 +224,7 @@ void AudioEngine::pauseMusic() {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     if (s.musicState == MusicState::Playing) s.musicState = MusicState::Paused;
+    if (s.backend) s.backend->pauseMusic();
     record(lock, makeCall("pauseMusic", s.music));
 }
 
@@ -186,13 +232,17 @@ void AudioEngine::resumeMusic() {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     if (s.musicState == MusicState::Paused) s.musicState = MusicState::Playing;
+    if (s.backend) s.backend->resumeMusic();
     record(lock, makeCall("resumeMusic", s.music));
 }
 
 void AudioEngine::preloadMusic(const std::string& file) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
-    record(lock, makeCall("preloadMusic", file));
+    AudioCall call = makeCall("preloadMusic", file);
+    call.path = findSound(s, file);
+    if (s.backend && !call.path.empty()) s.backend->preloadMusic(call.path);
+    record(lock, std::move(call));
 }
 
 bool AudioEngine::isMusicPlaying() {
@@ -209,6 +259,7 @@ void AudioEngine::setMusicVolume(float volume) {
     AudioState& s = state();
     std::unique_lock<std::mutex> lock(s.mutex);
     s.musicVolume = clamp01(volume);
+    if (s.backend) s.backend->setMusicVolume(s.musicVolume);
     record(lock, makeCall("setMusicVolume", std::string(), false, 0, s.musicVolume));
 }
 
@@ -243,6 +294,45 @@ void AudioEngine::reset() {
     s.musicVolume = 1.f;
     s.music.clear();
     s.musicState = MusicState::Stopped;
+    s.reportedMissing.clear();
+    if (s.backend) {
+        s.backend->stopAllEffects();
+        s.backend->stopMusic(true);
+        s.backend->setEffectsVolume(1.f);
+        s.backend->setMusicVolume(1.f);
+    }
+}
+
+std::string AudioEngine::soundFilePath(const std::string& name) {
+    if (name.empty()) return std::string();
+    FileUtils* files = FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(name);
+    if (!path.empty()) return path;
+    std::size_t slash = name.find_last_of('/');
+    std::size_t dot = name.find_last_of('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+                           ? name.substr(0, dot)
+                           : name;
+    for (const char* ext : {".wav", ".ogg"}) {
+        path = files->fullPathForFilename(stem + ext);
+        if (!path.empty()) return path;
+    }
+    return std::string();
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    AudioState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.backend = std::move(backend);
+    if (s.backend) {
+        s.backend->setEffectsVolume(s.effectsVolume);
+        s.backend->setMusicVolume(s.musicVolume);
+    }
+}
+
+bool AudioEngine::hasBackend() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().backend != nullptr;
 }
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioBackend;
 
 // One call made to the audio engine, as recorded.
 //   op:    the operation's name, as the functions below are named ("playEffect", "stopMusic", ...)
@@ -12,17 +15,21 @@ namespace engine {
 //   loop:  the loop flag of playEffect / playMusic
 //   id:    the effect id it returned (playEffect) or was given (stop/pause/resumeEffect)
 //   value: gain for playEffect, the volume for set*Volume, 1 for stopMusic(releaseData = true)
+//   path:  the sound file found for `file` (see soundFilePath), empty when there is none
 struct AudioCall {
     std::string op;
     std::string file;
+    std::string path;
     bool loop = false;
     unsigned id = 0;
     float value = 0.f;
 };
 
-// The audio engine, headless: nothing sounds and no file is opened or checked, so a missing
-// file behaves exactly like a present one and nothing fails. Every call is recorded (and passed
-// to the observer) so that tests and the desktop trace can read what the game asked for.
+// The audio engine. Every call is recorded (and passed to the observer) so that tests and the
+// desktop trace can read what the game asked for. Without a backend (headless runs, tests)
+// nothing sounds; with one (the window host's mixer) the calls are also played. Either way a
+// missing file behaves exactly like a present one and nothing fails: the file is looked up, a
+// missing one is logged once, and the backend is not asked to play it.
 //
 // Effects get fresh ids from 1 upward; 0 is never an effect id, so callers can keep 0 for
 // "nothing played". An empty file name plays nothing and returns 0 (still recorded).
@@ -67,8 +74,19 @@ public:
     // Called for every recorded call, after it took effect, on the caller's thread.
     static void setCallObserver(std::function<void(const AudioCall&)> observer);
 
-    // Back to the start state: no effects, no music, volumes 1, ids from 1, empty record.
+    // Back to the start state: no effects, no music, volumes 1, ids from 1, empty record, missing
+    // files logged again. The backend stays.
     static void reset();
+
+    // The file that plays for a sound name: the name itself when the asset pack has it, else the
+    // same name with ".wav", then ".ogg", in place of its extension (the generated placeholder
+    // sounds stand in for the ".mp3" files the game names). Empty when none exists.
+    static std::string soundFilePath(const std::string& name);
+
+    // Installs the backend that plays the calls (null: silent). It is given the current volumes
+    // at once; music and effects already running are not replayed.
+    static void setBackend(std::unique_ptr<AudioBackend> backend);
+    static bool hasBackend();
 };
 
 }  // namespace engine

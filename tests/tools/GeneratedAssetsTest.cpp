@@ -3,9 +3,13 @@
 #include <fstream>
 #include <set>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/BMFontConfiguration.h"
 #include "engine/render/Image.h"
 #include "engine/render/SpriteSheetReader.h"
-#include "engine/render/BMFontConfiguration.h"
+
+#include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -20,7 +24,8 @@ std::string readAll(const std::string& path) {
 TEST(GeneratedAssets, SheetsParseBackWithTheEngineReader) {
     engine::SheetData sheet;
     std::string error;
-    ASSERT_TRUE(engine::readSpriteSheet(readAll(kGenerated + "/EngineTests/anim_sheet.plist"), sheet, error)) << error;
+    ASSERT_TRUE(engine::readSpriteSheet(readAll(kGenerated + "/EngineTests/anim_sheet.plist"), sheet, error))
+        << error;
     EXPECT_EQ(sheet.format, 2);
     EXPECT_EQ(sheet.textureFileName, "anim_sheet.png");
     engine::Image* texture = new engine::Image();
@@ -34,8 +39,10 @@ TEST(GeneratedAssets, SheetsParseBackWithTheEngineReader) {
         EXPECT_LE(f.rect.getMaxX(), texture->getWidth()) << f.name;
         EXPECT_LE(f.rect.getMaxY(), texture->getHeight()) << f.name;
         // The frame is opaque inside its border.
-        const std::uint8_t* px = texture->getData() + (static_cast<std::size_t>(f.rect.getMinY() + 2) * texture->getWidth() +
-                                                       static_cast<std::size_t>(f.rect.getMinX() + 2)) * 4;
+        const std::uint8_t* px =
+            texture->getData() + (static_cast<std::size_t>(f.rect.getMinY() + 2) * texture->getWidth() +
+                                  static_cast<std::size_t>(f.rect.getMinX() + 2)) *
+                                     4;
         EXPECT_EQ(px[3], 255) << f.name;
     }
     EXPECT_EQ(names, (std::set<std::string>{"anim_0.png", "anim_1.png", "anim_2.png", "anim_3.png"}));
@@ -69,6 +76,41 @@ TEST(GeneratedAssets, PicturesAndFontsHaveTheirListedSizes) {
         EXPECT_EQ(font->getSkippedCount(), 0);
         for (char32_t c : std::u32string(U"0123456789+-")) EXPECT_NE(font->getChar(c), nullptr) << fnt;
     }
+}
+
+// Every sound file the game's code names plays a generated WAV (story pages by number).
+TEST(GeneratedAssets, EverySoundTheGameNamesHasAGeneratedWav) {
+    std::set<std::string> names{"Sounds/story/story1.mp3", "Sounds/story/story2.mp3",
+                                "Sounds/story/story3.mp3"};
+    const std::regex literal("\"([^\"%]*\\.mp3)\"");
+    for (const char* dir : {"/Classes", "/jni"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(std::string(CLINIC_SOURCE_DIR) + dir)) {
+            std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::string text = readAll(entry.path().string());
+            for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+                names.insert((*it)[1].str());
+        }
+    }
+    ASSERT_GT(names.size(), 100u);
+    for (const std::string& name : names) {
+        std::string path = engine::AudioEngine::soundFilePath(name);
+        std::string wav = kGenerated + "/" + name.substr(0, name.size() - 4) + ".wav";
+        EXPECT_EQ(path, wav) << name;
+        EXPECT_EQ(readAll(wav).substr(0, 4), "RIFF") << name;
+    }
+}
+
+// Voices with words are speech (seconds long) where espeak-ng is installed; without words, a tone.
+TEST(GeneratedAssets, VoicesAreSpokenWhereTheSpeakerIsInstalled) {
+    if (!std::filesystem::exists("/usr/bin/espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+    auto seconds = [](const std::string& name) {
+        return (readAll(kGenerated + "/" + name).size() - 44) / (2.0 * 22050.0);
+    };
+    EXPECT_GT(seconds("Sounds/LevelScene/Lv4_enter.wav"), 3.0);
+    EXPECT_GT(seconds("Sounds/story/story1.wav"), 1.5);
+    EXPECT_LT(seconds("Sounds/story/story3.wav"), 1.0);
 }
 
 }  // namespace

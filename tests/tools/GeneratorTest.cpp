@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "tools/placeholders/Generator.h"
+#include "tools/placeholders/Sound.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -23,13 +26,16 @@ namespace {
 struct Decoded {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
-    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
 };
 
 Decoded decode(const std::vector<std::uint8_t>& bytes) {
     Decoded d;
     int comp = 0;
-    unsigned char* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.width, &d.height, &comp, 4);
+    unsigned char* px =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.width, &d.height, &comp, 4);
     if (px) {
         d.rgba.assign(px, px + static_cast<std::size_t>(d.width) * d.height * 4);
         stbi_image_free(px);
@@ -164,7 +170,8 @@ TEST_F(Generation, SheetTextureHoldsEachFrameAtItsPlace) {
 
 TEST_F(Generation, SameManifestsGiveSameBytes) {
     const std::string text =
-        "p.png 33 17 #123456 label\nq.jpg 40 40 orange\nsheet s.plist\na.png 5 5 red\nend\nfont f.fnt 20 white 0123\n";
+        "p.png 33 17 #123456 label\nq.jpg 40 40 orange\nsheet s.plist\na.png 5 5 red\nend\nfont f.fnt 20 "
+        "white 0123\n";
     std::vector<Diagnostic> d1, d2;
     auto first = run({manifestOf(text)}, d1);
     auto second = generate({manifestOf(text)}, s_font, 1, d2);
@@ -177,11 +184,13 @@ TEST_F(Generation, SameManifestsGiveSameBytes) {
 
 TEST_F(Generation, APathMadeTwiceKeepsTheFirst) {
     std::vector<Diagnostic> diags;
-    auto outputs = run({manifestOf("x.png 10 10 #ff0000\n", "a.manifest"),
-                        manifestOf("x.png 20 20 #00ff00\nsheet x.plist s.png\nf.png 2 2 red\nend\n", "b.manifest")},
-                       diags);
+    auto outputs =
+        run({manifestOf("x.png 10 10 #ff0000\n", "a.manifest"),
+             manifestOf("x.png 20 20 #00ff00\nsheet x.plist s.png\nf.png 2 2 red\nend\n", "b.manifest")},
+            diags);
     ASSERT_EQ(diags.size(), 0u + 1u);
-    EXPECT_NE(diags[0].text().find("b.manifest:1: \"x.png\" is already made by a.manifest:1"), std::string::npos);
+    EXPECT_NE(diags[0].text().find("b.manifest:1: \"x.png\" is already made by a.manifest:1"),
+              std::string::npos);
     EXPECT_EQ(decode(find(outputs, "x.png")->bytes).width, 10);
     EXPECT_NE(find(outputs, "x.plist"), nullptr);
 }
@@ -220,8 +229,8 @@ TEST_F(Generation, ListFileCannotRemoveOutsideTheFolder) {
     TempDir dir, outside;
     std::string victim = outside.path() + "/victim.txt";
     std::ofstream(victim) << "x";
-    std::ofstream(dir.path() + "/" + kListFileName) << victim << "\n../" << fs::path(outside.path()).filename().string()
-                                                     << "/victim.txt\n";
+    std::ofstream(dir.path() + "/" + kListFileName)
+        << victim << "\n../" << fs::path(outside.path()).filename().string() << "/victim.txt\n";
     std::vector<Diagnostic> diags;
     ASSERT_TRUE(writeOutputs(dir.path(), {}, diags));
     EXPECT_TRUE(fs::exists(victim));
@@ -233,8 +242,9 @@ TEST(PlaceholdersTool, ReadsAFolderOfManifestsAndReportsBadLines) {
     std::ofstream(in.path() + "/a.manifest") << "one.png 4 4 red\nbad line\n";
     std::ofstream(in.path() + "/ignored.txt") << "three.png 4 4 red\n";
     auto runTool = [&](const std::string& extra) {
-        std::string cmd = std::string(PLACEHOLDERS_TOOL) + " --out " + out.path() + " --font " + CLINIC_TTF_FONT +
-                          extra + " " + in.path() + " 2>" + out.path() + "/stderr.txt >/dev/null";
+        std::string cmd = std::string(PLACEHOLDERS_TOOL) + " --out " + out.path() + " --font " +
+                          CLINIC_TTF_FONT + extra + " " + in.path() + " 2>" + out.path() +
+                          "/stderr.txt >/dev/null";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -246,6 +256,102 @@ TEST(PlaceholdersTool, ReadsAFolderOfManifestsAndReportsBadLines) {
     std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("a.manifest:2:"), std::string::npos) << text;
     EXPECT_EQ(runTool(" --strict"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+SoundSpec soundSpec(const std::string& name, SoundKind kind, const std::string& words = std::string()) {
+    SoundSpec s;
+    s.name = name;
+    s.path = name.substr(0, name.rfind('.')) + ".wav";
+    s.kind = kind;
+    s.words = words;
+    return s;
+}
+
+double rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    for (std::int16_t v : samples) sum += static_cast<double>(v) * v;
+    return samples.empty() ? 0.0 : std::sqrt(sum / samples.size());
+}
+
+TEST(SoundGeneration, WavHeaderAndSamples) {
+    std::vector<std::uint8_t> wav = encodeWav({0, 1000, -1000}, 22050);
+    ASSERT_EQ(wav.size(), 44u + 6u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(wav[22], 1);                       // mono
+    EXPECT_EQ(wav[24] | (wav[25] << 8), 22050);  // rate
+    EXPECT_EQ(wav[34], 16);                      // bits
+    EXPECT_EQ(wav[40] | (wav[41] << 8), 6);      // data bytes
+    EXPECT_EQ(static_cast<std::int16_t>(wav[46] | (wav[47] << 8)), 1000);
+}
+
+TEST(SoundGeneration, EffectsAreShapedByTheirNamesAndRepeatable) {
+    struct Case {
+        const char* name;
+        double minSeconds, maxSeconds;
+    } cases[] = {
+        {"Sounds/Public/button.mp3", 0.03, 0.1},  // a click
+        {"Sounds/Public/done.mp3", 0.5, 1.0},     // a chime
+        {"Sounds/Public/pop_up_open.mp3", 0.1, 0.3}, {"MiniGames/Sounds/gameover.mp3", 0.4, 0.8},
+        {"Sounds/Level2/swab.mp3", 0.2, 0.6},        {"Sounds/Level1/heart.mp3", 0.1, 0.5},
+    };
+    std::set<std::vector<std::int16_t>> distinct;
+    for (const Case& c : cases) {
+        SoundSpec spec = soundSpec(c.name, SoundKind::Effect);
+        std::vector<std::int16_t> samples = synthesize(spec);
+        double seconds = samples.size() / 22050.0;
+        EXPECT_GE(seconds, c.minSeconds) << c.name;
+        EXPECT_LE(seconds, c.maxSeconds) << c.name;
+        EXPECT_GT(rms(samples), 500.0) << c.name << " is too quiet";
+        EXPECT_EQ(samples, synthesize(spec)) << c.name;
+        distinct.insert(samples);
+    }
+    EXPECT_EQ(distinct.size(), std::size(cases));
+    // Music is a quiet loop of eight seconds; a voice without words a soft tone.
+    std::vector<std::int16_t> music =
+        synthesize(soundSpec("Sounds/StartPage/Technology.mp3", SoundKind::Music));
+    EXPECT_NEAR(music.size() / 22050.0, 8.0, 0.01);
+    EXPECT_LT(rms(music), 6000.0);
+    EXPECT_GT(rms(music), 300.0);
+    std::vector<std::int16_t> tone = synthesize(soundSpec("Levels/VoiceOver/13.mp3", SoundKind::Voice));
+    EXPECT_GT(rms(tone), 300.0);
+}
+
+TEST(SoundGeneration, VoicesWithoutTheSpeakerAreTonesAndAFailedSpeakerIsReported) {
+    Manifest m;
+    m.source = "s.manifest";
+    m.sounds = {soundSpec("Sounds/story/story1.mp3", SoundKind::Voice, "Avalanche! Everybody behind me!"),
+                soundSpec("Sounds/story/story1.mp3", SoundKind::Voice, "twice")};
+    m.sounds[1].line = 2;
+    std::vector<Diagnostic> diags;
+    std::vector<Output> out = generateSounds({m}, "", diags);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].path, "Sounds/story/story1.wav");
+    EXPECT_EQ(std::string(out[0].bytes.begin(), out[0].bytes.begin() + 4), "RIFF");
+    ASSERT_EQ(diags.size(), 1u);
+    EXPECT_EQ(diags[0].message, "sound \"Sounds/story/story1.wav\" is made twice");
+
+    diags.clear();
+    out = generateSounds({m}, "/nonexistent/espeak-ng", diags);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_GT(out[0].bytes.size(), 44u);  // the tone
+    ASSERT_EQ(diags.size(), 2u);
+    EXPECT_NE(diags[0].message.find("is a tone"), std::string::npos) << diags[0].message;
+}
+
+TEST(SoundGeneration, SpeakerGetsTheWordsAsOneArgument) {
+    const char* espeak = "/usr/bin/espeak-ng";
+    if (access(espeak, X_OK) != 0) GTEST_SKIP() << "espeak-ng is not installed";
+    std::string reason;
+    // Words that look like options or shell text are spoken, not obeyed.
+    std::vector<std::uint8_t> wav = speak(espeak, "--help; rm -rf x $(id)", reason);
+    ASSERT_FALSE(wav.empty()) << reason;
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_GT(wav.size(), 22050u);  // over half a second of speech
 }
 
 }  // namespace

@@ -36,11 +36,21 @@ TEST(ManifestParse, PictureLines) {
     };
     const Case cases[] = {
         {"a/b/pic.png 64 32 #ff8000", "a/b/pic.png", 64, 32, {255, 128, 0, 255}, Shape::Rect, "pic"},
-        {"bg.jpg 640 960 #11223344 big background", "bg.jpg", 640, 960, {0x11, 0x22, 0x33, 0x44}, Shape::Rect,
+        {"bg.jpg 640 960 #11223344 big background",
+         "bg.jpg",
+         640,
+         960,
+         {0x11, 0x22, 0x33, 0x44},
+         Shape::Rect,
          "big background"},
         {"  dot.png 32 32 white shape=dot  ", "dot.png", 32, 32, {255, 255, 255, 255}, Shape::Dot, "dot"},
         {"c.PNG 10 12 red shape=circle -", "c.PNG", 10, 12, {220, 50, 50, 255}, Shape::Circle, ""},
-        {"x.jpeg 1 4096 #000000 \xe4\xb8\xad\xe6\x96\x87", "x.jpeg", 1, 4096, {0, 0, 0, 255}, Shape::Rect,
+        {"x.jpeg 1 4096 #000000 \xe4\xb8\xad\xe6\x96\x87",
+         "x.jpeg",
+         1,
+         4096,
+         {0, 0, 0, 255},
+         Shape::Rect,
          "\xe4\xb8\xad\xe6\x96\x87"},
     };
     for (const Case& c : cases) {
@@ -148,10 +158,12 @@ TEST(ManifestParse, Utf8Decoding) {
         {"\xc3\xa9", U"\u00e9"},
         {"\xe4\xb8\xad", U"\u4e2d"},
         {"\xf0\x9f\x98\x80", U"\U0001F600"},
-        {"\xe4\xb8", U"\uFFFD\uFFFD"},          // truncated
-        {"\xc0\xaf", U"\uFFFD\uFFFD"},          // overlong
+        {"\xe4\xb8", U"\uFFFD\uFFFD"},            // truncated
+        {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong
         {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // surrogate
-        {"\xff" "a", U"\uFFFDa"},
+        {"\xff"
+         "a",
+         U"\uFFFDa"},
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
 }
@@ -193,6 +205,52 @@ TEST(SheetPacking, TooBigForOneTextureFails) {
     }
     SheetLayout layout;
     EXPECT_FALSE(packSheet(frames, layout));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ManifestParse, SoundLines) {
+    Parsed p = parse(
+        "sound effect Sounds/Public/done.mp3\n"
+        "sound voice Sounds/Level1/Filling water glass.mp3 |  Fill it up!  \n"
+        "sound voice Levels/VoiceOver/13.mp3\n"
+        "sound music Sounds/StartPage/Technology.mp3\n");
+    ASSERT_TRUE(p.ok) << allDiagnostics(p);
+    ASSERT_EQ(p.manifest.sounds.size(), 4u);
+    const SoundSpec& spoken = p.manifest.sounds[1];
+    EXPECT_EQ(spoken.name, "Sounds/Level1/Filling water glass.mp3");
+    EXPECT_EQ(spoken.path, "Sounds/Level1/Filling water glass.wav");
+    EXPECT_EQ(spoken.kind, SoundKind::Voice);
+    EXPECT_EQ(spoken.words, "Fill it up!");
+    EXPECT_EQ(spoken.line, 2);
+    EXPECT_EQ(p.manifest.sounds[0].path, "Sounds/Public/done.wav");
+    EXPECT_EQ(p.manifest.sounds[2].words, "");
+    EXPECT_EQ(p.manifest.sounds[3].kind, SoundKind::Music);
+}
+
+TEST(ManifestParse, BadSoundLinesAreReportedAndSkipped) {
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"sound effect", "expected: sound effect|voice|music NAME [| words]"},
+        {"sound noise a.mp3", "unknown sound kind \"noise\" (effect, voice or music)"},
+        {"sound effect a.mp3 | hello", "only a voice has words"},
+        {"sound effect ../up.mp3", "sound \"../up.mp3\" must be relative and stay inside the asset folder"},
+        {"sound effect /abs.mp3", "sound \"/abs.mp3\" must be relative and stay inside the asset folder"},
+        {"sound voice a.wav", "sound \"a.wav\" is already a .wav name"},
+    };
+    for (const Case& c : cases) {
+        Parsed p = parse(std::string(c.line) + "\nsound effect ok.mp3\n");
+        EXPECT_FALSE(p.ok) << c.line;
+        ASSERT_EQ(p.diags.size(), 1u) << c.line;
+        EXPECT_EQ(p.diags[0].message, c.message);
+        EXPECT_EQ(p.diags[0].line, 1);
+        ASSERT_EQ(p.manifest.sounds.size(), 1u) << c.line;
+        EXPECT_EQ(p.manifest.sounds[0].name, "ok.mp3");
+    }
 }
 
 }  // namespace

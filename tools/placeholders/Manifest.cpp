@@ -46,7 +46,8 @@ bool parseInt(const std::string& token, int lo, int hi, int& out) {
 bool endsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
     for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - suffix.size() + i])) != suffix[i])
+            return false;
     return true;
 }
 
@@ -118,8 +119,16 @@ private:
             }
             openSheet(tokens, lineNo);
         } else if (head == "end") {
-            if (!m_inSheet) error(lineNo, "\"end\" without a sheet");
-            else closeSheet();
+            if (!m_inSheet)
+                error(lineNo, "\"end\" without a sheet");
+            else
+                closeSheet();
+        } else if (head == "sound") {
+            if (m_inSheet) {
+                error(lineNo, "\"sound\" inside sheet \"" + m_sheet.plistPath + "\" (missing \"end\")");
+                closeSheet();
+            }
+            parseSound(line, tokens, lineNo);
         } else if (head == "font") {
             if (m_inSheet) {
                 error(lineNo, "\"font\" inside sheet \"" + m_sheet.plistPath + "\" (missing \"end\")");
@@ -177,9 +186,12 @@ private:
         std::size_t next = 4;
         while (next < tokens.size() && tokens[next].text.find('=') != std::string::npos) {
             const std::string& opt = tokens[next].text;
-            if (opt == "shape=rect") pic.shape = Shape::Rect;
-            else if (opt == "shape=circle") pic.shape = Shape::Circle;
-            else if (opt == "shape=dot") pic.shape = Shape::Dot;
+            if (opt == "shape=rect")
+                pic.shape = Shape::Rect;
+            else if (opt == "shape=circle")
+                pic.shape = Shape::Circle;
+            else if (opt == "shape=dot")
+                pic.shape = Shape::Dot;
             else {
                 error(lineNo, "unknown option \"" + opt + "\"");
                 return false;
@@ -193,6 +205,45 @@ private:
             pic.label = stemOf(pic.path);
         }
         return true;
+    }
+
+    // sound <effect|voice|music> <name, may hold blanks> [| words]
+    void parseSound(const std::string& line, const std::vector<Token>& tokens, int lineNo) {
+        if (tokens.size() < 3) {
+            error(lineNo, "expected: sound effect|voice|music NAME [| words]");
+            return;
+        }
+        SoundSpec sound;
+        sound.line = lineNo;
+        const std::string& kind = tokens[1].text;
+        if (kind == "effect")
+            sound.kind = SoundKind::Effect;
+        else if (kind == "voice")
+            sound.kind = SoundKind::Voice;
+        else if (kind == "music")
+            sound.kind = SoundKind::Music;
+        else {
+            error(lineNo, "unknown sound kind \"" + kind + "\" (effect, voice or music)");
+            return;
+        }
+        std::string rest = line.substr(tokens[2].offset);
+        std::size_t bar = rest.find('|');
+        sound.name = trim(rest.substr(0, bar));
+        if (bar != std::string::npos) sound.words = trim(rest.substr(bar + 1));
+        if (!sound.words.empty() && sound.kind != SoundKind::Voice) {
+            error(lineNo, "only a voice has words");
+            return;
+        }
+        if (!isSafeRelativePath(sound.name)) {
+            error(lineNo, "sound \"" + sound.name + "\" must be relative and stay inside the asset folder");
+            return;
+        }
+        sound.path = replaceExtension(sound.name, ".wav");
+        if (sound.path == sound.name) {
+            error(lineNo, "sound \"" + sound.name + "\" is already a .wav name");
+            return;
+        }
+        m_out.sounds.push_back(sound);
     }
 
     void openSheet(const std::vector<Token>& tokens, int lineNo) {
@@ -210,7 +261,8 @@ private:
         m_sheet.plistPath = tokens[1].text;
         // A given texture name is relative to the plist's folder, as the plist will store it.
         std::size_t slash = m_sheet.plistPath.find_last_of('/');
-        std::string folder = slash == std::string::npos ? std::string() : m_sheet.plistPath.substr(0, slash + 1);
+        std::string folder =
+            slash == std::string::npos ? std::string() : m_sheet.plistPath.substr(0, slash + 1);
         m_sheet.texturePath =
             tokens.size() == 3 ? folder + tokens[2].text : replaceExtension(m_sheet.plistPath, ".png");
         if (!isSafeRelativePath(m_sheet.plistPath) || !endsWith(m_sheet.plistPath, ".plist")) {
@@ -218,7 +270,8 @@ private:
             return;
         }
         if (!isSafeRelativePath(m_sheet.texturePath) || !endsWith(m_sheet.texturePath, ".png")) {
-            error(lineNo, "sheet texture \"" + m_sheet.texturePath + "\" must be a relative path ending in .png");
+            error(lineNo,
+                  "sheet texture \"" + m_sheet.texturePath + "\" must be a relative path ending in .png");
             return;
         }
         m_sheetValid = true;
@@ -282,10 +335,10 @@ std::string Diagnostic::text() const {
 
 bool parseColour(const std::string& token, Rgba& out) {
     static const std::map<std::string, Rgba> names = {
-        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},      {"gray", {150, 150, 150, 255}},
-        {"red", {220, 50, 50, 255}},     {"green", {60, 180, 75, 255}},  {"blue", {60, 100, 220, 255}},
+        {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},       {"gray", {150, 150, 150, 255}},
+        {"red", {220, 50, 50, 255}},     {"green", {60, 180, 75, 255}},   {"blue", {60, 100, 220, 255}},
         {"yellow", {245, 210, 60, 255}}, {"orange", {245, 140, 40, 255}}, {"pink", {240, 140, 180, 255}},
-        {"purple", {145, 80, 190, 255}}, {"brown", {140, 95, 60, 255}},  {"cyan", {70, 200, 220, 255}},
+        {"purple", {145, 80, 190, 255}}, {"brown", {140, 95, 60, 255}},   {"cyan", {70, 200, 220, 255}},
     };
     auto it = names.find(token);
     if (it != names.end()) {

@@ -42,11 +42,23 @@ struct FontSpec {
     int line = 0;
 };
 
+enum class SoundKind { Effect, Voice, Music };
+
+// A sound the game names: generated as `path` (the name with ".wav" in place of its extension).
+struct SoundSpec {
+    std::string name;  // as the game asks for it ("Sounds/Public/done.mp3"); may hold blanks
+    std::string path;
+    SoundKind kind = SoundKind::Effect;
+    std::string words;  // a voice's words, UTF-8; empty: a soft tone
+    int line = 0;
+};
+
 struct Manifest {
     std::string source;  // file name, for messages
     std::vector<PictureSpec> pictures;
     std::vector<SheetSpec> sheets;
     std::vector<FontSpec> fonts;
+    std::vector<SoundSpec> sounds;
 };
 
 struct Diagnostic {
