@@ -15,6 +15,8 @@
 #include "desktop/Trace.h"
 #include "desktop/TraceTaps.h"
 #include "desktop/Window.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerBackend.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventKeyboard.h"
@@ -36,13 +38,17 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 constexpr double kScriptTailSeconds = 1.0;
 constexpr double kEpsilon = 1e-6;
 
-engine::Director* director() { return engine::Director::getInstance(); }
+engine::Director* director() {
+    return engine::Director::getInstance();
+}
 
 }  // namespace
 
 Host::Host(HostOptions options) : m_options(std::move(options)) {}
 
 Host::~Host() {
+    // The mixer closes before the engine's statics go.
+    if (m_sound) engine::AudioEngine::setBackend(nullptr);
     if (m_taps) m_taps->uninstall();
     if (m_windowCanvas) engine::Canvas::detachFromDirector();
 }
@@ -78,12 +84,23 @@ bool Host::startJava() {
         return false;
     }
     if (!javahost::startAll()) engine::log("host: the Java stand-ins did not all start");
+    if (m_options.tablet) javahost::setAnswer("SystemFunction.isTablet", "true");
     // What the components did while starting is theirs, not the game's.
     javahost::clearCalls();
     return true;
 }
 
 bool Host::launchGame() {
+    if (m_options.frameWidth > 0 && m_options.frameHeight > 0) {
+        // The device's surface, which the game's screen adapter then maps as on a phone.
+        engine::RefPtr<engine::GLView> view(engine::GLView::createWithRect(
+            "My Game", engine::Rect(0.f, 0.f, static_cast<float>(m_options.frameWidth),
+                                    static_cast<float>(m_options.frameHeight))));
+        director()->setOpenGLView(view.get());
+        engine::log("host: frame %dx%d", m_options.frameWidth, m_options.frameHeight);
+    }
+    if (m_options.tablet && !m_java)
+        engine::log("host: --tablet needs the Java stand-ins; the bridge answers alone");
     // As the engine's glue does on the phone once its surface exists.
     engine_android_app_init(m_java ? javahost::env() : nullptr, nullptr);
     if (!engine::AppRunner::launch()) {
@@ -93,13 +110,34 @@ bool Host::launchGame() {
     return true;
 }
 
+engine::Canvas* Host::makeCanvas() const {
+    // As many pixels as the device frame, showing the whole world the screen adapter made.
+    engine::GLView* view = director()->getOpenGLView();
+    engine::Size win = director()->getWinSize();
+    if (!view || !(win.width > 0.f) || !(win.height > 0.f)) return engine::Canvas::create();
+    engine::Size frame = view->getFrameSize();
+    return engine::Canvas::create(static_cast<int>(std::lround(frame.width)),
+                                  static_cast<int>(std::lround(frame.height)), win.width, win.height);
+}
+
+void Host::startSound() {
+    if (m_options.mute) {
+        engine::log("host: muted");
+        return;
+    }
+    std::unique_ptr<engine::MixerBackend> mixer = engine::MixerBackend::open();
+    if (!mixer) return;
+    engine::AudioEngine::setBackend(std::move(mixer));
+    m_sound = true;
+}
+
 void Host::openWindow() {
     m_window = std::make_unique<Window>();
     engine::GLView* view = director()->getOpenGLView();
-    engine::RefPtr<engine::Canvas> canvas(engine::Canvas::create());
+    engine::RefPtr<engine::Canvas> canvas(makeCanvas());
     std::string error;
-    if (!canvas || !m_window->open(view ? view->getViewName() : "clinic", canvas->getWidth(), canvas->getHeight(),
-                                   error)) {
+    if (!canvas || !m_window->open(view ? view->getViewName() : "clinic", canvas->getWidth(),
+                                   canvas->getHeight(), error)) {
         engine::log("host: no window (%s); running headless", error.c_str());
         m_window.reset();
         return;
@@ -107,6 +145,7 @@ void Host::openWindow() {
     m_windowCanvas = canvas;
     m_windowCanvas->attachToDirector();
     engine::log("host: window %dx%d", canvas->getWidth(), canvas->getHeight());
+    startSound();
 }
 
 double Host::endTime() const {
@@ -166,7 +205,8 @@ int Host::run() {
         if (director()->hasEnded()) break;
         if (m_window) {
             m_window->present(*m_windowCanvas);
-            deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt));
+            deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(dt));
             auto now = std::chrono::steady_clock::now();
             if (now < deadline)
                 std::this_thread::sleep_until(deadline);
@@ -175,13 +215,19 @@ int Host::run() {
         }
     }
     m_taps->poll();
+    if (m_sound) {
+        engine::AudioEngine::setBackend(nullptr);
+        m_sound = false;
+    }
     m_taps->uninstall();
     m_trace->flush();
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(stderr, "clinic: %lu frames, %.2f virtual s in %.2f wall s (%.1f virtual s per wall s), peak memory %.1f MB\n",
+    std::fprintf(stderr,
+                 "clinic: %lu frames, %.2f virtual s in %.2f wall s (%.1f virtual s per wall s), peak memory "
+                 "%.1f MB\n",
                  m_frames, m_now, wall, wall > 0.0 ? m_now / wall : 0.0, usage.ru_maxrss / 1024.0);
     return exitCode;
 }
@@ -193,7 +239,8 @@ bool Host::frame() {
     if (m_window && !m_window->pollEvents(*this, *m_windowCanvas)) return false;
     if (m_window && m_window->takeShakeRequest()) m_shakeSamplesLeft = ScriptPlayer::kShakeSamples;
     if (m_shakeSamplesLeft > 0) {
-        double x = (m_shakeSamplesLeft % 2 == 0) ? ScriptPlayer::kShakeStrength : -ScriptPlayer::kShakeStrength;
+        double x =
+            (m_shakeSamplesLeft % 2 == 0) ? ScriptPlayer::kShakeStrength : -ScriptPlayer::kShakeStrength;
         acceleration(x, 0.0, -1.0);
         --m_shakeSamplesLeft;
     }
@@ -253,7 +300,7 @@ void Host::screenshot(const std::string& fileName) {
     if (!canvas) {
         // Headless frames are not drawn; the picture is drawn now from the scene as it stands.
         if (!m_shotCanvas) {
-            m_shotCanvas.reset(engine::Canvas::create());
+            m_shotCanvas.reset(makeCanvas());
             if (m_shotCanvas) m_shotCanvas->setFollowViewScissor(true);
         }
         canvas = m_shotCanvas.get();
@@ -265,9 +312,12 @@ void Host::screenshot(const std::string& fileName) {
         engine::log("screenshot: cannot write %s", path.c_str());
 }
 
-engine::Node* Host::scene() { return director()->getRunningScene(); }
+engine::Node* Host::scene() {
+    return director()->getRunningScene();
+}
 
-bool Host::findToolUse(const std::string& tool, engine::Vec2& grab, engine::Rect& target, std::string& reason) {
+bool Host::findToolUse(const std::string& tool, engine::Vec2& grab, engine::Rect& target,
+                       std::string& reason) {
     return desktop::findToolUse(tool, grab, target, reason);
 }
 

@@ -46,13 +46,18 @@ public:
     void foreground() override;
     void screenshot(const std::string& fileName) override;
     engine::Node* scene() override;
-    bool findToolUse(const std::string& tool, engine::Vec2& grab, engine::Rect& target, std::string& reason) override;
+    bool findToolUse(const std::string& tool, engine::Vec2& grab, engine::Rect& target,
+                     std::string& reason) override;
 
 private:
     bool prepare(std::string& error);
     bool startJava();
     bool launchGame();
     void openWindow();
+    // The window's sound (the mixer), unless muted.
+    void startSound();
+    // A canvas of the device frame's pixels over the visible world.
+    engine::Canvas* makeCanvas() const;
     // How long the run lasts in host time; negative: until the window closes.
     double endTime() const;
     // One frame with the input due before it; false once the window has been closed.
@@ -67,6 +72,7 @@ private:
     engine::RefPtr<engine::Canvas> m_windowCanvas;  // drawn every frame in window mode
     engine::RefPtr<engine::Canvas> m_shotCanvas;    // headless screenshots, drawn on demand
     bool m_java = false;
+    bool m_sound = false;  // the mixer is installed
     bool m_inBackground = false;
     bool m_inputThisFrame = false;
     int m_shakeSamplesLeft = 0;

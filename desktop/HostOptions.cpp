@@ -12,7 +12,8 @@ bool parseSeconds(const std::string& text, double& out) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0) return false;
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(value) || value <= 0.0)
+        return false;
     out = value;
     return true;
 }
@@ -27,11 +28,29 @@ bool parseStart(const std::string& text, int& level) {
     return true;
 }
 
+// "WxH", each side 1 to 8192 pixels.
+bool parseFrame(const std::string& text, int& width, int& height) {
+    std::size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto side = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::atoi(digits.c_str());
+        return out >= 1 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 }  // namespace
 
 std::string hostUsage() {
     return "usage: clinic [--headless] [--seconds S] [--script FILE] [--trace FILE] [--screenshots DIR]\n"
-           "              [--start level:N] [--no-java]\n"
+           "              [--start level:N] [--no-java] [--mute] [--frame WxH] [--tablet]\n"
            "  --headless         no window, even where there is a display\n"
            "  --seconds S        virtual seconds to run (headless default 10; a window runs until closed)\n"
            "  --script FILE      lines \"<seconds> <verb> <args>\": tap, down, move, up (x y or @name),\n"
@@ -41,7 +60,11 @@ std::string hostUsage() {
            "  --screenshots DIR  where screenshot NAME writes NAME.png (default: the current folder)\n"
            "  --start level:N    open treatment N's first scene (0 to 5)\n"
            "  --no-java          no Java VM; ads and analytics answer their neutral values\n"
-           "  In the window: the mouse is a finger, Escape the back key, S a shake, focus loss the background.\n";
+           "  --mute             no sound in the window (headless runs are always silent)\n"
+           "  --frame WxH        the device frame in pixels, as a phone's screen (default 640x960)\n"
+           "  --tablet           the system functions answer that the device is a tablet\n"
+           "  In the window: the mouse is a finger, Escape the back key, S a shake, focus loss the "
+           "background.\n";
 }
 
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error) {
@@ -75,6 +98,18 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
         } else if (flag == "--no-java") {
             if (!noValue()) return false;
             options.noJava = true;
+        } else if (flag == "--mute") {
+            if (!noValue()) return false;
+            options.mute = true;
+        } else if (flag == "--tablet") {
+            if (!noValue()) return false;
+            options.tablet = true;
+        } else if (flag == "--frame") {
+            if (!takeValue()) return false;
+            if (!parseFrame(value, options.frameWidth, options.frameHeight)) {
+                error = "--frame needs WxH in pixels (1 to 8192 each), not \"" + value + "\"";
+                return false;
+            }
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else if (flag == "--seconds") {
@@ -89,8 +124,9 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
                 error = flag + " needs a path";
                 return false;
             }
-            (flag == "--script" ? options.scriptPath : flag == "--trace" ? options.tracePath : options.screenshotDir) =
-                value;
+            (flag == "--script"  ? options.scriptPath
+             : flag == "--trace" ? options.tracePath
+                                 : options.screenshotDir) = value;
         } else if (flag == "--start") {
             if (!takeValue()) return false;
             if (!parseStart(value, options.startLevel)) {

@@ -12,6 +12,9 @@ namespace desktop {
 //   --screenshots DIR     folder for the script's screenshots (default: the current folder)
 //   --start level:N       open treatment N's first scene (level index 0 to 5)
 //   --no-java             no Java VM: the bridges answer their neutral values
+//   --mute                the window plays no sound (headless runs never do)
+//   --frame WxH           the device frame in pixels (default 640x960)
+//   --tablet              the system-functions stand-in answers that the device is a tablet
 // Both "--flag value" and "--flag=value" are taken.
 struct HostOptions {
     bool headless = false;
@@ -22,6 +25,10 @@ struct HostOptions {
     std::string tracePath;
     std::string screenshotDir;
     int startLevel = -1;  // below 0: the start screen
+    bool mute = false;
+    bool tablet = false;
+    int frameWidth = 0;  // 0: the default frame
+    int frameHeight = 0;
 };
 
 // False with a message for an unknown flag, a missing or bad value.

@@ -2,24 +2,53 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/Bone.h"
+#include "libs/AdapterScreen.h"
 #include "libs/CFLayer.h"
 
 namespace desktop {
 namespace {
 
-engine::Node* findShown(engine::Node* node, const std::string& name, bool wantArmature) {
+// A node of that name; an armature also answers to its skeleton's own name.
+bool isNamed(engine::Node* node, const std::string& name, bool wantArmature) {
+    if (!wantArmature) return node->getName() == name;
+    auto* armature = dynamic_cast<engine::Armature*>(node);
+    return armature && (armature->getName() == name || armature->getArmatureData().name == name);
+}
+
+// Depth first in draw order; `accept` (when set) filters the named candidates.
+template <typename Accept>
+engine::Node* findShown(engine::Node* node, const std::string& name, bool wantArmature,
+                        const Accept& accept) {
     if (!node->isVisible()) return nullptr;
-    if (node->getName() == name && (!wantArmature || dynamic_cast<engine::Armature*>(node))) return node;
+    if (isNamed(node, name, wantArmature) && accept(node)) return node;
     for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = findShown(child, name, wantArmature)) return found;
+        if (engine::Node* found = findShown(child, name, wantArmature, accept)) return found;
     return nullptr;
+}
+
+engine::Node* findShown(engine::Node* node, const std::string& name, bool wantArmature) {
+    return findShown(node, name, wantArmature, [](engine::Node*) { return true; });
+}
+
+bool onScreen(const engine::Vec2& p) {
+    engine::Rect visible = visibleArea();
+    return p.x >= visible.getMinX() && p.x <= visible.getMaxX() && p.y >= visible.getMinY() &&
+           p.y <= visible.getMaxY();
+}
+
+std::string pointText(const engine::Vec2& p) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f)", p.x, p.y);
+    return text;
 }
 
 // The last screen layer in draw order inside `layer`, looking through the plain layers that
@@ -37,6 +66,15 @@ engine::Node* lastScreenLayer(engine::Node* layer) {
 
 }  // namespace
 
+engine::Rect visibleArea() {
+    engine::Director* director = engine::Director::getInstance();
+    return engine::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+}
+
+engine::Vec2 designToWorld(const engine::Vec2& point) {
+    return point + AdapterScreen::getInstance()->m_offset;
+}
+
 engine::Node* findVisibleNode(engine::Node* root, const std::string& name) {
     return root ? findShown(root, name, false) : nullptr;
 }
@@ -48,7 +86,7 @@ engine::Vec2 worldCenter(const engine::Node* node) {
 
 bool resolvePoint(engine::Node* root, const ScriptPoint& point, engine::Vec2& out, std::string& reason) {
     if (!point.isTarget()) {
-        out = point.point;
+        out = designToWorld(point.point);
         return true;
     }
     if (!root) {
@@ -57,9 +95,13 @@ bool resolvePoint(engine::Node* root, const ScriptPoint& point, engine::Vec2& ou
     }
     std::size_t colon = point.target.find(':');
     if (colon == std::string::npos) {
-        engine::Node* node = findVisibleNode(root, point.target);
+        engine::Node* node =
+            findShown(root, point.target, false, [](engine::Node* n) { return onScreen(worldCenter(n)); });
         if (!node) {
-            reason = "no visible node named \"" + point.target + "\"";
+            engine::Node* offScreen = findVisibleNode(root, point.target);
+            reason = offScreen ? "the node named \"" + point.target + "\" is off screen at " +
+                                     pointText(worldCenter(offScreen))
+                               : "no visible node named \"" + point.target + "\"";
             return false;
         }
         out = worldCenter(node);
@@ -69,7 +111,7 @@ bool resolvePoint(engine::Node* root, const ScriptPoint& point, engine::Vec2& ou
     std::string boneName = point.target.substr(colon + 1);
     auto* armature = static_cast<engine::Armature*>(findShown(root, armatureName, true));
     if (!armature) {
-        reason = "no visible armature named \"" + armatureName + "\"";
+        reason = "no visible armature named \"" + armatureName + "\" (node or skeleton name)";
         return false;
     }
     engine::Bone* bone = armature->getBone(boneName);
@@ -79,6 +121,11 @@ bool resolvePoint(engine::Node* root, const ScriptPoint& point, engine::Vec2& ou
     }
     engine::Rect box = bone->getDisplayWorldBox();
     out = engine::Vec2(box.getMidX(), box.getMidY());
+    if (!onScreen(out)) {
+        reason = "bone \"" + boneName + "\" of armature \"" + armatureName + "\" is off screen at " +
+                 pointText(out);
+        return false;
+    }
     return true;
 }
 

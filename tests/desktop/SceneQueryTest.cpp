@@ -75,8 +75,7 @@ TEST_F(HostSceneQueryTest, BoneTargetIsTheCentreOfTheBoneDisplay) {
     engine::RefPtr<engine::Canvas> picture(engine::Canvas::create(40, 20));
     picture->clear(engine::Color4B(255, 0, 0, 255));
     ASSERT_TRUE(picture->saveToFile(dir + "heart.png"));
-    std::ofstream(dir + "doll.ExportJson")
-        << R"({"armatures":[{"name":"doll","bones":[
+    std::ofstream(dir + "doll.ExportJson") << R"({"armatures":[{"name":"doll","bones":[
              {"name":"body","displays":[]},
              {"name":"heart","parent":"body","x":100,"y":50,"displays":[{"file":"heart.png"}]}]}]})";
     ASSERT_TRUE(engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(dir + "doll.ExportJson"));
@@ -89,9 +88,15 @@ TEST_F(HostSceneQueryTest, BoneTargetIsTheCentreOfTheBoneDisplay) {
 
     Vec2 p;
     std::string reason;
-    ASSERT_TRUE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "patient:heart"}, p, reason)) << reason;
+    ASSERT_TRUE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "patient:heart"}, p, reason))
+        << reason;
     engine::Rect box = doll->getBone("heart")->getDisplayWorldBox();
     EXPECT_NEAR(box.size.width, 40.f, 1e-3f);
+    EXPECT_TRUE(p.fuzzyEquals(Vec2(300, 350), 1e-3f)) << p.x << ", " << p.y;
+
+    // The skeleton's own name finds it too.
+    ASSERT_TRUE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "doll:heart"}, p, reason))
+        << reason;
     EXPECT_TRUE(p.fuzzyEquals(Vec2(300, 350), 1e-3f)) << p.x << ", " << p.y;
 
     EXPECT_FALSE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "patient:liver"}, p, reason));
@@ -99,8 +104,43 @@ TEST_F(HostSceneQueryTest, BoneTargetIsTheCentreOfTheBoneDisplay) {
     // A plain node of that name is no armature.
     node(scene, "bed", -1);
     EXPECT_FALSE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "bed:heart"}, p, reason));
-    EXPECT_EQ(reason, "no visible armature named \"bed\"");
+    EXPECT_EQ(reason, "no visible armature named \"bed\" (node or skeleton name)");
+    // A bone whose display lies above the top edge is not tapped.
+    doll->setPosition(200, 930);
+    EXPECT_FALSE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "doll:heart"}, p, reason));
+    EXPECT_EQ(reason, "bone \"heart\" of armature \"doll\" is off screen at (300, 980)");
     engine::ArmatureDataManager::destroyInstance();
+}
+
+TEST_F(HostSceneQueryTest, NameTargetIsOnlyANodeWhoseCentreIsOnScreen) {
+    // The visible world is 640 x 960 points from (0, 0).
+    engine::Scene* scene = runEmptyScene();
+    engine::Node* above = node(scene, "btn");
+    above->setContentSize(engine::Size(100, 100));
+    above->setPosition(200, 930);  // centre (250, 980): mostly above the top edge
+    Vec2 p;
+    std::string reason;
+    EXPECT_FALSE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "btn"}, p, reason));
+    EXPECT_EQ(reason, "the node named \"btn\" is off screen at (250, 980)");
+
+    // A later node of that name that is on screen is taken instead.
+    engine::Node* shown = node(scene, "btn", 1);
+    shown->setContentSize(engine::Size(100, 100));
+    shown->setPosition(500, 860);  // centre (550, 910)
+    ASSERT_TRUE(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "btn"}, p, reason)) << reason;
+    EXPECT_EQ(p, Vec2(550, 910));
+
+    struct Edge {
+        Vec2 centre;
+        bool onScreen;
+    } edges[] = {{Vec2(0, 0), true},      {Vec2(640, 960), true}, {Vec2(-1, 480), false},
+                 {Vec2(320, 961), false}, {Vec2(641, 10), false}, {Vec2(10, -0.5f), false}};
+    for (const Edge& e : edges) {
+        above->setPosition(e.centre.x - 50, e.centre.y - 50);
+        shown->setVisible(false);
+        EXPECT_EQ(desktop::resolvePoint(scene, desktop::ScriptPoint{Vec2(), "btn"}, p, reason), e.onScreen)
+            << e.centre.x << ", " << e.centre.y;
+    }
 }
 
 TEST_F(HostSceneQueryTest, TopLayerIsTheScreenLaidLastOverTheScene) {
