@@ -87,14 +87,25 @@ engine::Node* shownLayer() {
     return nullptr;
 }
 
+// Steps frames until the layer's loads are done; false (logged) when they are not within 3 s.
+// A layer is never handed over unbuilt: the game cannot skip a scene before it is shown.
+bool waitForLoads(CustomLevelLayer* layer, int level) {
+    for (int i = 0; i < 180 && layer->getLoadingCount() > 0; ++i) stepCatalogueFrames(1);
+    if (layer->getLoadingCount() > 0) {
+        engine::log("scene catalogue: treatment %d: a scene's loads did not finish", level);
+        return false;
+    }
+    stepCatalogueFrames(30);
+    return true;
+}
+
 // The treatment's first scene as the clinic room opens it, then `later` hand-overs to the
 // next scene (each scene finished and skipped the way its finish pop-up's OK does).
 engine::Node* openTreatment(int level, int later) {
     if (!desktop::openLevel(level)) return nullptr;
     stepCatalogueFrames(1);
     CustomLevelLayer* layer = shownLevelLayer();
-    for (int i = 0; i < 180 && layer && layer->getLoadingCount() > 0; ++i) stepCatalogueFrames(1);
-    stepCatalogueFrames(30);
+    if (layer && !waitForLoads(layer, level)) return nullptr;
     for (int k = 0; k < later && layer; ++k) {
         layer->setGameFinish(false, 0.f);
         layer->skip();
@@ -106,8 +117,7 @@ engine::Node* openTreatment(int level, int later) {
         }
         if (!next) engine::log("scene catalogue: treatment %d has no scene after scene %d", level, k + 1);
         layer = next;
-        for (int i = 0; i < 180 && layer && layer->getLoadingCount() > 0; ++i) stepCatalogueFrames(1);
-        stepCatalogueFrames(30);
+        if (layer && !waitForLoads(layer, level)) return nullptr;
     }
     return layer;
 }

@@ -5,6 +5,7 @@
 
 #include "desktop/SceneQuery.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/EngineTest.h"
@@ -14,8 +15,19 @@ namespace {
 
 using clinic::test::sceneCatalogue;
 
+// Loads complete on the next frame, as in the level tests: a scene never waits on the worker thread.
 class SceneCatalogueTest : public clinic::test::EngineTest,
-                           public ::testing::WithParamInterface<std::size_t> {};
+                           public ::testing::WithParamInterface<std::size_t> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
+    void TearDown() override {
+        engine::TextureCache::getInstance()->setSynchronousForTests(false);
+        EngineTest::TearDown();
+    }
+};
 
 // Each screen opens to its own layer, plays on to its busy moment and still draws.
 TEST_P(SceneCatalogueTest, OpensToItsLayerAndPlaysToItsBusyMoment) {
