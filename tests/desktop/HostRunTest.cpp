@@ -42,8 +42,8 @@ TEST(HostRun, HeadlessScriptOnTheStartScreenIsTracedAndPictured) {
                    "2.0 foreground\n"
                    "2.2 back\n"
                    "2.5 jump 3\n");
-    RunResult run = host.run({"--headless", "--seconds", "3", "--script", "play.txt", "--trace", "trace.jsonl",
-                        "--screenshots", "shots"});
+    RunResult run = host.run({"--headless", "--seconds", "3", "--script", "play.txt", "--trace",
+                              "trace.jsonl", "--screenshots", "shots"});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_TRUE(run.badTraceLine.empty()) << run.badTraceLine;
     expectTimesInOrder(run);
@@ -137,7 +137,8 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "Level2", "FinishLayer", "Level2_2"}));
     EXPECT_NEAR(find(run.trace, "scene", "name", "Level2")->at("t").get<double>(), 2 * kFrame, 1e-4);
     EXPECT_NEAR(find(run.trace, "scene", "name", "Level2_2")->at("t").get<double>(), 20.1, 0.05);
-    EXPECT_EQ(find(run.trace, "log", "text", "script line 6 (tap): no visible armature named \"Level2_syringe\"; skipped"),
+    EXPECT_EQ(find(run.trace, "log", "text",
+                   "script line 6 (tap): no visible armature named \"Level2_syringe\"; skipped"),
               nullptr);
 
     // The scene's music, each tool's sounds, four done sounds and the scene's end.
@@ -162,9 +163,11 @@ TEST(HostRun, HeartTransplantFirstScenePlayedByScript) {
     EXPECT_EQ(labels[2]["label"], "vantor1.0_core_hearttransplant");
     EXPECT_NEAR(labels[1]["t"].get<double>(), 15.0, 1e-4);
     EXPECT_NEAR(labels[2]["t"].get<double>(), 15.5, 1e-4);
-    EXPECT_NE(find(run.trace, "log", "text",
-                   "category: heart transplant surgery action: exit label: vantor1.0_core_hearttransplant value: 0"),
-              nullptr);
+    EXPECT_NE(
+        find(
+            run.trace, "log", "text",
+            "category: heart transplant surgery action: exit label: vantor1.0_core_hearttransplant value: 0"),
+        nullptr);
 
     // Confirming the finish pop-up refreshes the counters; the scene's rewards are not stored
     // (the coin total is set only when the whole treatment ends).
@@ -207,8 +210,10 @@ TEST(HostRun, TheSameScriptGivesTheSameTrace) {
     HostRunner two;
     one.writeFile("play.txt", script);
     two.writeFile("play.txt", script);
-    RunResult first = one.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
-    RunResult second = two.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
+    RunResult first =
+        one.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
+    RunResult second =
+        two.run({"--headless", "--seconds", "2", "--script", "play.txt", "--trace", "trace.jsonl"});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     ASSERT_EQ(second.exitCode, 0) << second.stderrText;
     ASSERT_FALSE(first.trace.empty());
@@ -225,6 +230,11 @@ TEST(HostRun, BadCommandLinesStopBeforeTheGameStarts) {
         {{"--start", "level:7"}, "--start needs level:N with N from 0 to 5"},
         {{"--headless", "--script", "missing.txt"}, "cannot read the script \"missing.txt\""},
         {{"--headless", "--trace", "no/such/folder/trace.jsonl"}, "cannot write the trace"},
+        {{"--frame", "720"}, "--frame needs WxH in pixels (1 to 8192 each), not \"720\""},
+        {{"--frame", "0x960"}, "--frame needs WxH in pixels (1 to 8192 each), not \"0x960\""},
+        {{"--frame", "720x-5"}, "--frame needs WxH in pixels (1 to 8192 each), not \"720x-5\""},
+        {{"--frame=9000x960"}, "--frame needs WxH in pixels (1 to 8192 each), not \"9000x960\""},
+        {{"--mute=yes"}, "--mute takes no value"},
     };
     for (const Case& c : cases) {
         HostRunner host;
@@ -239,13 +249,29 @@ TEST(HostRun, BadCommandLinesStopBeforeTheGameStarts) {
     EXPECT_NE(help.stdoutText.find("--start level:N"), std::string::npos);
 }
 
+// A tall phone's frame: targets are found where the game placed them, and screenshots have the
+// frame's pixels.
+TEST(HostRun, ATallPhoneFrameRunsWithTargetsAndFrameSizedScreenshots) {
+    HostRunner host;
+    host.writeFile("play.txt", "1.0 tap @btn_skip\n1.5 screenshot tall\n");
+    RunResult byName = host.run({"--headless", "--start", "level:1", "--frame", "720x1560", "--tablet",
+                                 "--script", "play.txt", "--trace", "trace.jsonl", "--screenshots", "shots"});
+    ASSERT_EQ(byName.exitCode, 0) << byName.stderrText;
+    EXPECT_NE(find(byName.trace, "log", "text", "host: frame 720x1560"), nullptr);
+    EXPECT_NE(find(byName.trace, "scene", "name", "namespaceQZ::QZPopups"), nullptr);
+    auto shot = loadPicture(host.path("shots/tall.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->getWidth(), 720);
+    EXPECT_EQ(shot->getHeight(), 1560);
+}
+
 TEST(HostRun, WindowUnderXvfbTakesTheScriptedTapAndShowsWhatHeadlessDraws) {
     if (!HostRunner::onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     HostRunner host;
     // The skip button of the heart transplant's first scene asks to confirm in a pop-up.
     host.writeFile("play.txt", "1.0 tap @btn_skip\n1.5 screenshot shown\n");
-    const std::vector<std::string> common{"--no-java", "--start", "level:1", "--seconds", "2",
-                                          "--script", "play.txt", "--trace", "trace.jsonl"};
+    const std::vector<std::string> common{"--no-java", "--start",  "level:1", "--seconds",  "2",
+                                          "--script",  "play.txt", "--trace", "trace.jsonl"};
     std::vector<std::string> windowArgs{"-a", "-s", "-screen 0 1024x1280x24", HostRunner::hostProgram()};
     windowArgs.insert(windowArgs.end(), common.begin(), common.end());
     windowArgs.insert(windowArgs.end(), {"--screenshots", "window"});
@@ -256,7 +282,8 @@ TEST(HostRun, WindowUnderXvfbTakesTheScriptedTapAndShowsWhatHeadlessDraws) {
     ASSERT_NE(popup, nullptr);
     EXPECT_NEAR((*popup)["t"].get<double>(), 1.1, 1e-4);
     // The window ran at real time, frame by frame.
-    EXPECT_NE(window.stderrText.find("clinic: 120 frames, 2.00 virtual s"), std::string::npos) << window.stderrText;
+    EXPECT_NE(window.stderrText.find("clinic: 120 frames, 2.00 virtual s"), std::string::npos)
+        << window.stderrText;
 
     std::vector<std::string> headlessArgs{"--headless"};
     headlessArgs.insert(headlessArgs.end(), common.begin(), common.end());
