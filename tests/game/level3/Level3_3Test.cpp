@@ -61,6 +61,11 @@ protected:
     void openImplantBox() { tapAt(grip(tool("knee"))); }
 };
 
+TEST_F(Level3_3Test, TheLayoutsListFramesComeFromTheKneeSheet) {
+    ASSERT_NE(openClosingScene(), nullptr);
+    expectPickerFramesFromTheSheetOf("tool1/items_1.png");
+}
+
 TEST_F(Level3_3Test, StitchesGauzeAndImplantByTouchesThenTheGroupEndIsAnnounced) {
     ASSERT_NE(openClosingScene(), nullptr);
     const std::vector<std::string> order = {"stitches", "binder", "knee"};

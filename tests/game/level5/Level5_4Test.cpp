@@ -110,6 +110,11 @@ TEST_F(Level5_4Test, BuildsOverTheBloodDraw) {
     EXPECT_TRUE(m_draw->getArmOverlay()->isVisible());
 }
 
+TEST_F(Level5_4Test, TheLayoutsListFramesComeFromTheBloodDrawSheet) {
+    ASSERT_NE(open(), nullptr);
+    expectPickerFramesFromTheSheetOf("l54_paste.png");
+}
+
 TEST_F(Level5_4Test, PlaysByTouchesThroughTheMicroscopeToItsFinish) {
     Level5::IsAllGameFinished = true;
     ASSERT_NE(open(), nullptr);

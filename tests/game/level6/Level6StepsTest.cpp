@@ -46,6 +46,11 @@ TEST_F(Level6StepsTest, ThePickerOffersFivePlastersOverHalfTheListWidth) {
     EXPECT_TRUE(m_level->isAccelerometerEnabled());
 }
 
+TEST_F(Level6StepsTest, TheLayoutsListFramesComeFromTheInjectionSheet) {
+    ASSERT_NE(openScene(), nullptr);
+    expectPickerFramesFromTheSheetOf("l6_paste.png");
+}
+
 TEST_F(Level6StepsTest, TheSiteTakesSixtyFourSwabMovesAndEachAddsFour) {
     ASSERT_NE(openScene(), nullptr);
     openBottleAndWetSwab();

@@ -5,6 +5,8 @@
 
 #include "LevelScene.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/FileUtils.h"
@@ -117,6 +119,21 @@ protected:
         for (engine::Node* child : runningScene()->getChildren())
             if (auto* room = dynamic_cast<LevelScene*>(child)) return room->getRoomId() == roomId;
         return false;
+    }
+
+    // The picker layout "UI/level_6_1" names the frames "tool2/items_1.png" to "tool2/items_8.png":
+    // each must come from the scene's own sheet, the one holding `sheetFrame`, and none is missing.
+    void expectPickerFramesFromTheSheetOf(const std::string& sheetFrame) const {
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        engine::SpriteFrame* own = cache->findSpriteFrame(sheetFrame);
+        ASSERT_NE(own, nullptr) << sheetFrame;
+        for (int i = 1; i <= 8; ++i) {
+            const std::string name = "tool2/items_" + std::to_string(i) + ".png";
+            engine::SpriteFrame* frame = cache->findSpriteFrame(name);
+            ASSERT_NE(frame, nullptr) << name;
+            EXPECT_EQ(frame->getTexture(), own->getTexture()) << name;
+        }
+        EXPECT_FALSE(logContains("sprite frame \"tool2/items_"));
     }
 
     // How often the sound effect `file` was played.
