@@ -123,7 +123,8 @@ public:
     virtual void loadResourcesAsync();
     virtual bool isLoadEnd();
     // One pending load: the texture (null on failure) goes to the callback after loadImageEnd().
-    virtual void addImageAsync(const std::string& file, const std::function<void(engine::Texture2D*)>& callback);
+    virtual void addImageAsync(const std::string& file,
+                               const std::function<void(engine::Texture2D*)>& callback);
     // One pending load: member runs on target (kept alive until then) when the file has loaded.
     virtual void addArmatureFileInfoAsync(const std::string& file, CustomLevelLayer* target,
                                           void (CustomLevelLayer::*member)(float));
@@ -137,6 +138,29 @@ public:
 
     // Frees unused frames and textures and fades (1 s) to the map, or to clinic room roomId.
     virtual void backToMapScene(bool toMap, int roomId);
+
+    // What the end of a treatment differs in from group to group.
+    struct GroupEnd {
+        bool allFinished = false;  // every scene of the group was finished through its tools
+        // The stored progress that makes this end the treatment's first completion (-1: the end
+        // pays nothing), the coin total then stored (set, not added) and the map position then
+        // written into MapScene::s_whichLevelCompleted.
+        int firstCompletionProgress = -1;
+        int coins = 0;
+        int mapPosition = 0;
+        engine::Armature* body = nullptr;  // plays `celebration` once
+        std::string celebration;
+        int roomId = 0;  // the clinic room with the closing caption
+        // Seconds before the room; with roomAfterCelebration, before the celebration, whose end
+        // then leads to the room (unfinishedDelay seconds later when nothing celebrates).
+        float delay = 1.f;
+        bool roomAfterCelebration = false;
+        float unfinishedDelay = 0.6f;
+    };
+    // The end of a treatment: the exit event; when every scene was finished, the first-completion
+    // reward, the finish event, the celebration with fireworks and the done sound; then the fade
+    // to the closing clinic room (once).
+    void endGroup(const GroupEnd& end);
 
     // Tool hooks, called through BonesLogic. Scenes call the base first, as a rule.
     // Down: stops the tool's pulse and points arrows at its rectangles.
@@ -254,7 +278,8 @@ public:
     engine::Layer* getPage(int index) const;
     // Slides the bar to its next page after delay seconds; before(page) and after(page) get the
     // page index + 1 of the page shown when the slide started.
-    void showNextPage(float delay, const std::function<void(int)>& before, const std::function<void(int)>& after);
+    void showNextPage(float delay, const std::function<void(int)>& before,
+                      const std::function<void(int)>& after);
 
     // Registered bar tools in registration order (for scenes and tests).
     std::size_t getToolCount() const { return m_tools.size(); }
@@ -272,7 +297,7 @@ public:
     void clearFinishStarted() { m_bFinishStarted = false; }
 
 protected:
-    engine::Sprite* m_pLoadingSprite = nullptr;   // child at z 200 while loads are pending
+    engine::Sprite* m_pLoadingSprite = nullptr;  // child at z 200 while loads are pending
     bool m_bLoadStarted = false;
     std::vector<engine::RefPtr<QZTool>> m_tools;  // retained, registration order
     std::vector<engine::RefPtr<SpaTool>> m_spaTools;
@@ -291,6 +316,7 @@ protected:
     engine::ui::Text* m_pTextCoin = nullptr;
     engine::ui::Text* m_pTextGem = nullptr;
     unsigned int m_xRaySoundId = 0;  // the x-ray's looping effect while its picture shows
+    bool m_bLeavingGroup = false;    // endGroup's way to the closing room has started
 
 private:
     // The achievement icon's wiggle and particle after a tool is done.
@@ -298,6 +324,12 @@ private:
     // Shows a yes/no pop-up with text; yes runs onYes, no resumes the game.
     void showYesNoPopup(const std::string& text, const std::function<void()>& onYes);
     static void fillLevelInfo();
+    // The stored first-completion reward, when the stored progress says this is the first one.
+    static void payFirstCompletion(const GroupEnd& end);
+    // The finish event, the celebration, the fireworks and the done sound; true while the body
+    // plays the celebration.
+    bool celebrateGroupEnd(const GroupEnd& end);
+    void leaveGroup(int roomId);
     void stepNodeTo(engine::Node* node, int target, float step, bool fading, int tag,
                     const std::function<void()>& callback);
 

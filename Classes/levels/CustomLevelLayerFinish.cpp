@@ -1,20 +1,25 @@
 // The finish flow, skipping, the buttons and the exits of the level layer.
 #include "AudioHelper.h"
+#include "EncodedValues.h"
 #include "LevelScene.h"
 #include "MapScene.h"
 #include "MiniGamesScene.h"
+#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "engine/skeleton/Armature.h"
 #include "engine/ui/Text.h"
 #include "levels/CustomLevelLayer.h"
 #include "levels/CustomLevelLayerPopups.h"
+#include "libs/QZFireworks.h"
 #include "libs/QZPopups.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "services/EventHelper.h"
@@ -22,8 +27,10 @@
 namespace {
 const char* const kButtonSound = "Sounds/Public/button.mp3";
 const char* const kYesNoLayout = "UI/levelpopup_textyesorno.ExportJson";
-const char* const kMapText = "Are you sure you want to return to the map? Your current progress will be lost.";
-const char* const kSkipText = "You have not used all of the tools! Are you sure you want to skip current level?";
+const char* const kMapText =
+    "Are you sure you want to return to the map? Your current progress will be lost.";
+const char* const kSkipText =
+    "You have not used all of the tools! Are you sure you want to skip current level?";
 }  // namespace
 
 void CustomLevelLayer::setGameFinish(bool skipped, float delay) {
@@ -76,9 +83,75 @@ void CustomLevelLayer::backToMapScene(bool toMap, int roomId) {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
 }
 
-void CustomLevelLayer::sendExitEvent() { EventHelper::sendEvent(EVENT_LEVEL_EXIT, getCurrentLevelIndex()); }
+void CustomLevelLayer::endGroup(const GroupEnd& end) {
+    sendExitEvent();
+    if (end.allFinished) payFirstCompletion(end);
+    const int roomId = end.roomId;
+    if (!end.roomAfterCelebration) {
+        if (end.allFinished) celebrateGroupEnd(end);
+        runAction(
+            engine::Sequence::create(engine::DelayTime::create(end.delay),
+                                     engine::CallFunc::create([this, roomId]() { leaveGroup(roomId); })));
+        return;
+    }
+    runAction(engine::Sequence::create(
+        engine::DelayTime::create(end.delay), engine::CallFunc::create([this, end]() {
+            if (end.allFinished && celebrateGroupEnd(end)) return;
+            const int room = end.roomId;
+            runAction(
+                engine::Sequence::create(engine::DelayTime::create(end.unfinishedDelay),
+                                         engine::CallFunc::create([this, room]() { leaveGroup(room); })));
+        })));
+}
 
-void CustomLevelLayer::sendFinishEvent() { EventHelper::sendEvent(EVENT_LEVEL_FINISH, getCurrentLevelIndex()); }
+void CustomLevelLayer::payFirstCompletion(const GroupEnd& end) {
+    if (end.firstCompletionProgress < 0) return;
+    const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
+    const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
+    if (progress != end.firstCompletionProgress) return;
+    setIntEncoded(StoredKeys::kCoins, end.coins);
+    MapScene::s_whichLevelCompleted = end.mapPosition;
+}
+
+bool CustomLevelLayer::celebrateGroupEnd(const GroupEnd& end) {
+    sendFinishEvent();
+    bool celebrating = false;
+    if (end.body) {
+        auto* animation = end.body->getAnimation();
+        if (end.roomAfterCelebration) {
+            const int roomId = end.roomId;
+            animation->setMovementEventCallFunc(
+                [this, roomId](engine::Armature*, engine::MovementEventType type, const std::string&) {
+                    if (type == engine::MovementEventType::COMPLETE ||
+                        type == engine::MovementEventType::LOOP_COMPLETE)
+                        leaveGroup(roomId);
+                });
+        }
+        animation->play(end.celebration, -1, 0);
+        celebrating = animation->getCurrentMovementID() == end.celebration;
+    }
+    if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
+    AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
+    // Without the celebration's movement nothing would ever end it.
+    if (end.roomAfterCelebration && !celebrating)
+        engine::log("CustomLevelLayer: the patient cannot play \"%s\"; back to the clinic room after a pause",
+                    end.celebration.c_str());
+    return celebrating;
+}
+
+void CustomLevelLayer::leaveGroup(int roomId) {
+    if (m_bLeavingGroup) return;
+    m_bLeavingGroup = true;
+    backToMapScene(false, roomId);
+}
+
+void CustomLevelLayer::sendExitEvent() {
+    EventHelper::sendEvent(EVENT_LEVEL_EXIT, getCurrentLevelIndex());
+}
+
+void CustomLevelLayer::sendFinishEvent() {
+    EventHelper::sendEvent(EVENT_LEVEL_FINISH, getCurrentLevelIndex());
+}
 
 void CustomLevelLayer::showYesNoPopup(const std::string& text, const std::function<void()>& onYes) {
     // The pop-up plays the button sound itself before it calls back.
@@ -96,7 +169,8 @@ void CustomLevelLayer::showYesNoPopup(const std::string& text, const std::functi
     }
     popup->setTag(POPUP_TAG);
     addChild(popup, POPUP_Z);
-    if (auto* label = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text"))) label->setString(text);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(popup->findUIChildByName("text")))
+        label->setString(text);
     for (const char* hidden : {"text_1", "text_2"})
         if (engine::ui::Widget* widget = popup->findUIChildByName(hidden)) widget->setVisible(false);
 }

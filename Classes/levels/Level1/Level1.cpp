@@ -1,9 +1,7 @@
 #include "levels/Level1/Level1.h"
 
 #include "AudioHelper.h"
-#include "EncodedValues.h"
 #include "MapScene.h"
-#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,7 +17,6 @@
 #include "levels/Level1/Level1_2.h"
 #include "libs/AdapterScreen.h"
 #include "libs/QZArmature.h"
-#include "libs/QZFireworks.h"
 #include "libs/VisibleRect.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
@@ -222,22 +219,16 @@ void Level1::allGameEnd(engine::Ref* /*sender*/) {
 }
 
 void Level1::backToMapScene1() {
-    sendExitEvent();
     playBody("default");
     hideHeartAndMark();
-    if (IsAllGameFinished) {
-        const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
-        const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
-        if (progress == kFirstCompletionProgress) {
-            setIntEncoded(StoredKeys::kCoins, kFirstCompletionCoins);
-            MapScene::s_whichLevelCompleted = kMapPosition;
-        }
-        sendFinishEvent();
-        playBody("smile", 0);
-        if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-        AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-    }
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGroupEndDelay),
-        engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); })));
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.firstCompletionProgress = kFirstCompletionProgress;
+    end.coins = kFirstCompletionCoins;
+    end.mapPosition = kMapPosition;
+    end.body = m_pBody;
+    end.celebration = "smile";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    endGroup(end);
 }

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "AudioHelper.h"
-#include "EncodedValues.h"
 #include "MapScene.h"
-#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -29,7 +27,6 @@
 #include "levels/Level2/Level2_2.h"
 #include "libs/AdapterScreen.h"
 #include "libs/QZArmature.h"
-#include "libs/QZFireworks.h"
 #include "libs/TouchUtils.h"
 #include "libs/VisibleRect.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
@@ -472,21 +469,14 @@ void Level2::allGameEnd(engine::Ref* /*sender*/) {
 }
 
 void Level2::backToMapScene1() {
-    sendExitEvent();
-    auto returnToRoom = engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); });
-    if (!IsAllGameFinished) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), returnToRoom));
-        return;
-    }
-    sendFinishEvent();
-    const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
-    const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
-    if (progress == 0) {
-        MapScene::s_whichLevelCompleted = kMapPosition;
-        setIntEncoded(StoredKeys::kCoins, kFirstCompletionCoins);
-    }
-    playBody("smile", 0);
-    if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-    AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), returnToRoom));
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.firstCompletionProgress = kFirstCompletionProgress;
+    end.coins = kFirstCompletionCoins;
+    end.mapPosition = kMapPosition;
+    end.body = m_pBody;
+    end.celebration = "smile";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    endGroup(end);
 }

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
     static constexpr const char* kXRayAnimation = "Level2_X_Ray_Anim";
     static constexpr const char* kAllGameEnd = "ALL_GAME_END";
+    // The stored progress that makes a completion the first one.
+    static constexpr int kFirstCompletionProgress = 0;
     // Stored coin total after the treatment's first completion (set, not added).
     static constexpr int kFirstCompletionCoins = 180;
     // Map position of this treatment, written into MapScene::s_whichLevelCompleted.

@@ -3,9 +3,7 @@
 #include <vector>
 
 #include "AudioHelper.h"
-#include "EncodedValues.h"
 #include "MapScene.h"
-#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -31,7 +29,6 @@
 #include "levels/Level3/Level3_2.h"
 #include "libs/AdapterScreen.h"
 #include "libs/ClipLayer.h"
-#include "libs/QZFireworks.h"
 #include "libs/QZTouchableSprite.h"
 #include "libs/TouchUtils.h"
 #include "libs/VisibleRect.h"
@@ -476,37 +473,17 @@ void Level3::backToMapScene1() {
     // One group end per treatment, however often the end is announced.
     if (m_bGroupEnded) return;
     m_bGroupEnded = true;
-    sendExitEvent();
     if (m_pBody) m_pBody->setVisible(true);
-    const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
-    const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
-    if (progress == kFirstCompletionProgress && IsAllGameFinished) {
-        setIntEncoded(StoredKeys::kCoins, kFirstCompletionCoins);
-        MapScene::s_whichLevelCompleted = kMapPosition;
-    }
-    auto leave = [this]() {
-        if (m_bLeaving) return;
-        m_bLeaving = true;
-        backToMapScene(false, kClosingRoomId);
-    };
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this, leave]() {
-            if (!IsAllGameFinished || !m_pBody) {
-                runAction(engine::Sequence::create(engine::DelayTime::create(kUnfinishedReturnDelay),
-                                                   engine::CallFunc::create(leave)));
-                if (!IsAllGameFinished) return;
-            }
-            sendFinishEvent();
-            if (m_pBody) {
-                m_pBody->getAnimation()->setMovementEventCallFunc(
-                    [leave](engine::Armature*, engine::MovementEventType type, const std::string&) {
-                        if (type == engine::MovementEventType::COMPLETE ||
-                            type == engine::MovementEventType::LOOP_COMPLETE)
-                            leave();
-                    });
-                playBody("smile", 0);
-            }
-            if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-            AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-        })));
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.firstCompletionProgress = kFirstCompletionProgress;
+    end.coins = kFirstCompletionCoins;
+    end.mapPosition = kMapPosition;
+    end.body = m_pBody;
+    end.celebration = "smile";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    end.roomAfterCelebration = true;
+    end.unfinishedDelay = kUnfinishedReturnDelay;
+    endGroup(end);
 }

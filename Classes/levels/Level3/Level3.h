@@ -134,6 +134,5 @@ private:
     ClipLayer* m_pGuideClip = nullptr;       // borrowed: child of the content layer
     float m_cutDistance = 0.f;
     namespaceQZ::QZTouchableSprite* m_pScalpel = nullptr;  // borrowed: child of the tools layer
-    bool m_bGroupEnded = false;      // backToMapScene1 ran
-    bool m_bLeaving = false;         // the way to the closing room has started
+    bool m_bGroupEnded = false;                            // backToMapScene1 ran
 };

@@ -1,9 +1,7 @@
 #include "levels/Level4/Level4.h"
 
 #include "AudioHelper.h"
-#include "EncodedValues.h"
 #include "MapScene.h"
-#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -22,7 +20,6 @@
 #include "levels/Level4/Level4Common.h"
 #include "levels/Level4/Level4_2.h"
 #include "libs/AdapterScreen.h"
-#include "libs/QZFireworks.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
@@ -195,12 +192,13 @@ void Level4::enterClip(QZTool* tool, const std::string& rectName) {
         zoomToHead(tool, rectName);
         return;
     }
-    m_pBody->getAnimation()->setMovementEventCallFunc(
-        [this, tool, rectName](engine::Armature*, engine::MovementEventType type, const std::string& movement) {
-            if (!level4::isMovementEnd(static_cast<int>(type)) || movement != "open") return;
-            m_pBody->getAnimation()->setMovementEventCallFunc(nullptr);
-            zoomToHead(tool, rectName);
-        });
+    m_pBody->getAnimation()->setMovementEventCallFunc([this, tool, rectName](engine::Armature*,
+                                                                             engine::MovementEventType type,
+                                                                             const std::string& movement) {
+        if (!level4::isMovementEnd(static_cast<int>(type)) || movement != "open") return;
+        m_pBody->getAnimation()->setMovementEventCallFunc(nullptr);
+        zoomToHead(tool, rectName);
+    });
     m_pBody->getAnimation()->playWithIndex(kBodyOpenIndex, -1, 0);
 }
 
@@ -233,7 +231,8 @@ void Level4::moveToothKnife(QZTool* tool, const std::string& rectName, const Vec
     }
     engine::Bone* bad = m_pHead ? m_pHead->getBone(rectName) : nullptr;
     const int left = fadeBone(bad, kToothStep);
-    engine::Bone* good = m_pHead ? m_pHead->getBone(rectName == "badteeth1" ? "goodteeth1" : "goodteeth2") : nullptr;
+    engine::Bone* good =
+        m_pHead ? m_pHead->getBone(rectName == "badteeth1" ? "goodteeth1" : "goodteeth2") : nullptr;
     showBone(good, kToothStep);
     // A tooth whose bone is missing counts as gone (fading answers -1).
     if (left > 0) return;
@@ -318,14 +317,7 @@ void Level4::allGameEnd(engine::Ref* /*sender*/) {
     backToMapScene1();
 }
 
-void Level4::returnToRoom() {
-    if (m_bReturning) return;
-    m_bReturning = true;
-    backToMapScene(false, kClosingRoomId);
-}
-
 void Level4::backToMapScene1() {
-    sendExitEvent();
     if (m_pBody) {
         m_pBody->stopAllActions();
         m_pBody->runAction(engine::Spawn::create(engine::ScaleTo::create(0.f, 1.f),
@@ -333,39 +325,16 @@ void Level4::backToMapScene1() {
         m_pBody->setVisible(true);
     }
     if (m_pHead) m_pHead->setVisible(false);
-
-    const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
-    const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
-    if (progress == kFirstCompletionProgress && IsAllGameFinished) {
-        setIntEncoded(StoredKeys::kCoins, kFirstCompletionCoins);
-        MapScene::s_whichLevelCompleted = kMapPosition;
-    }
-
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), engine::CallFunc::create([this]() {
-        auto later = [this]() {
-            runAction(engine::Sequence::create(engine::DelayTime::create(kUnfinishedReturnDelay),
-                                               engine::CallFunc::create([this]() { returnToRoom(); })));
-        };
-        if (!IsAllGameFinished) {
-            later();
-            return;
-        }
-        sendFinishEvent();
-        bool celebrating = false;
-        if (m_pBody) {
-            m_pBody->getAnimation()->setMovementEventCallFunc(
-                [this](engine::Armature*, engine::MovementEventType type, const std::string&) {
-                    if (level4::isMovementEnd(static_cast<int>(type))) returnToRoom();
-                });
-            m_pBody->getAnimation()->play("happy", -1, 0);
-            celebrating = m_pBody->getAnimation()->getCurrentMovementID() == "happy";
-        }
-        if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-        AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-        // Without the celebration's movement nothing would ever end it.
-        if (!celebrating) {
-            engine::log("Level4: the patient cannot play \"happy\"; back to the clinic room after a pause");
-            later();
-        }
-    })));
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.firstCompletionProgress = kFirstCompletionProgress;
+    end.coins = kFirstCompletionCoins;
+    end.mapPosition = kMapPosition;
+    end.body = m_pBody;
+    end.celebration = "happy";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    end.roomAfterCelebration = true;
+    end.unfinishedDelay = kUnfinishedReturnDelay;
+    endGroup(end);
 }

@@ -101,8 +101,6 @@ private:
     void moveToothKnife(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     // The working movement ends when the knife stops cutting.
     void stopKnifeWork();
-    // Once: the fade to the closing clinic room.
-    void returnToRoom();
 
     engine::Armature* m_pHead = nullptr;  // borrowed: child of the content layer
     engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
@@ -112,5 +110,4 @@ private:
     std::string m_bodyFile;
     bool m_bKnifeWorking = false;
     bool m_bClipStarted = false;
-    bool m_bReturning = false;
 };

@@ -1,9 +1,7 @@
 #include "levels/Level5/Level5.h"
 
 #include "AudioHelper.h"
-#include "EncodedValues.h"
 #include "MapScene.h"
-#include "StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -26,7 +24,6 @@
 #include "levels/Level5/Level5_2.h"
 #include "levels/Level5/Level5_Prescriptives.h"
 #include "libs/AdapterScreen.h"
-#include "libs/QZFireworks.h"
 #include "libs/QZTouchableSprite.h"
 #include "libs/VisibleRect.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
@@ -393,21 +390,14 @@ void Level5::allGameEnd(engine::Ref* /*sender*/) {
 }
 
 void Level5::backToMapScene1() {
-    sendExitEvent();
-    auto returnToRoom = engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); });
-    if (!IsAllGameFinished) {
-        runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), returnToRoom));
-        return;
-    }
-    const std::string stored = getStringEncoded(StoredKeys::kProgress, "", false);
-    const int progress = stored.empty() ? 0 : engine::Value::parseInt(stored);
-    if (progress == kFirstCompletionProgress) {
-        MapScene::s_whichLevelCompleted = kMapPosition;
-        setIntEncoded(StoredKeys::kCoins, kFirstCompletionCoins);
-    }
-    sendFinishEvent();
-    if (m_pBody) m_pBody->getAnimation()->play("happy", -1, 0);
-    if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-    AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGroupEndDelay), returnToRoom));
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.firstCompletionProgress = kFirstCompletionProgress;
+    end.coins = kFirstCompletionCoins;
+    end.mapPosition = kMapPosition;
+    end.body = m_pBody;
+    end.celebration = "happy";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    endGroup(end);
 }

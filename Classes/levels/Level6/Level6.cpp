@@ -18,7 +18,6 @@
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
 #include "libs/AdapterScreen.h"
-#include "libs/QZFireworks.h"
 #include "libs/VisibleRect.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
 #include "libs/runtimetool/tool_core/ToolManager.h"
@@ -246,14 +245,12 @@ void Level6::allGameEnd(engine::Ref* /*sender*/) {
 }
 
 void Level6::backToMapScene1() {
-    sendExitEvent();
-    if (IsAllGameFinished) {
-        sendFinishEvent();
-        playBody("happy", 0);
-        if (auto* fireworks = namespaceQZ::QZFireworks::createFinish()) addChild(fireworks, 100);
-        AudioHelper::getInstance()->playSound("Sounds/Public/leveldone.mp3");
-    }
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kGroupEndDelay),
-        engine::CallFunc::create([this]() { backToMapScene(false, kClosingRoomId); })));
+    // The last treatment stores nothing: its end opens nothing on the map.
+    GroupEnd end;
+    end.allFinished = IsAllGameFinished;
+    end.body = m_pBody;
+    end.celebration = "happy";
+    end.roomId = kClosingRoomId;
+    end.delay = kGroupEndDelay;
+    endGroup(end);
 }
