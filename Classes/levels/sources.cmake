@@ -4,4 +4,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CustomLevelLayerTools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CustomLevelLayerFinish.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CustomLevelLayerPopups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelGroupEntry.cpp
 )

@@ -7,7 +7,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -48,24 +47,8 @@ Level1::~Level1() {
         data->removeArmatureFileInfo(file);
 }
 
-bool Level1::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
-void Level1::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
 void Level1::onEnterTransitionDidFinish() {
     CustomLevelLayer::onEnterTransitionDidFinish();
-}
-
-void Level1::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
-    CustomLevelLayer::onExit();
 }
 
 void Level1::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -151,10 +134,6 @@ void Level1::initSpecialTools() {
     m_pDefibrillator->setPosition(toTools(Vec2(VisibleRect::left().x + 100, bodyY - 250)));
     m_pDefibrillator->getAnimation()->play("Animation1", -1, 0);
     m_pDefibrillator->getAnimation()->pause();
-}
-
-void Level1::playBody(const std::string& movement, int loop) {
-    if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
 }
 
 void Level1::hideHeartAndMark() {

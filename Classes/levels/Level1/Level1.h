@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -22,7 +22,7 @@ class QZArmature;
 // stethoscope, the medicine bottle on a plate, the syringe with its needle tube and, when the bar
 // holds it, oxygen. After its finish pop-up it stacks Level1_2 into the running scene and stays
 // beneath the later scenes, observing "ALL_GAME_END", on which it ends the treatment.
-class Level1 : public CustomLevelLayer {
+class Level1 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared by any scene of the group that is skipped
     // unfinished; overwritten by the last scene. Read at the group end.
@@ -39,7 +39,6 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level1/level1_images1.png";
     static constexpr const char* kImagesSheet = "Levels/Level1/level1_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // Where the body lies: x in the design area, y from the visible bottom edge.
     static constexpr float kBodyX = 320.f;
     static constexpr float kBodyY = 700.f;
@@ -64,13 +63,10 @@ public:
     Level1();
     ~Level1() override;
 
-    void onEnter() override;
     void onEnterTransitionDidFinish() override;
-    void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
     void uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
-    bool initAsync(int model) override;
     int getToolsNumber() override { return 4; }
     int getSceneIndex() override { return 0; }
     bool isLastScene() override { return false; }
@@ -93,12 +89,11 @@ public:
     // Stacks Level1_2 into the running scene; this layer stays beneath it.
     void goTo1_2();
     // Observer of "ALL_GAME_END": restores the body the later scenes moved, then the group end.
-    void allGameEnd(engine::Ref* sender);
+    void allGameEnd(engine::Ref* sender) override;
     // The group end: analytics, the celebration and first-completion reward when every scene was
     // finished through its tools, then the fade to the closing clinic room.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
-    engine::Armature* getBody() const { return m_pBody; }
     namespaceQZ::QZArmature* getLash() const { return m_pLash; }
     namespaceQZ::QZArmature* getNeedleTube() const { return m_pNeedleTube; }
     namespaceQZ::QZArmature* getDefibrillator() const { return m_pDefibrillator; }
@@ -108,11 +103,8 @@ public:
     bool isNeedleTapArmed() const { return m_bNeedleTapArmed; }
     int getDefibrillatorTapCount() const { return m_iDefibrillatorTaps; }
     bool isDefibrillatorReady() const { return m_iDefibrillatorReady != 0; }
-    const std::string& getBodyName() const { return m_bodyName; }
-    const std::string& getBodyFile() const { return m_bodyFile; }
 
 private:
-    void playBody(const std::string& movement, int loop = -1);
     void hideHeartAndMark();
     // Next page of the bar (nothing on the last page or without a bar).
     void turnToolBar();
@@ -136,13 +128,10 @@ private:
     void finishInjection(QZTool* tool);
     void enterOxygen(QZTool* tool, const std::string& rectName);
 
-    engine::Armature* m_pBody = nullptr;                  // borrowed: child of the content layer
     namespaceQZ::QZArmature* m_pLash = nullptr;           // borrowed: child of the tools layer
     namespaceQZ::QZArmature* m_pNeedleTube = nullptr;     // borrowed: child of the tools layer
     namespaceQZ::QZArmature* m_pDefibrillator = nullptr;  // borrowed: child of the tools layer
     engine::Sprite* m_pPlate = nullptr;                   // borrowed: child of the content layer
-    std::string m_bodyName;
-    std::string m_bodyFile;
     bool m_bLashActive = false;
     float m_fLashDragSum = 0.f;
     bool m_bNeedleTapArmed = false;

@@ -9,7 +9,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
@@ -61,7 +60,9 @@ CustomLevelLayer* Level2::create(int model) {
     return createLevel<Level2>(model);
 }
 
-Level2::Level2() : m_bodyName(kBodyName), m_bodyFile(kBodyFile) {
+Level2::Level2() {
+    m_bodyName = kBodyName;
+    m_bodyFile = kBodyFile;
     IsAllGameFinished = true;
 }
 
@@ -72,21 +73,9 @@ Level2::~Level2() {
     engine::AnimationCache::getInstance()->removeAnimation(kXRayAnimation);
 }
 
-bool Level2::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
-void Level2::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
 void Level2::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
     stopStepSounds();
-    CustomLevelLayer::onExit();
+    LevelGroupEntry::onExit();
 }
 
 void Level2::loadResourcesAsync() {
@@ -164,10 +153,6 @@ void Level2::initToolPage() {
         }
         ++index;
     }
-}
-
-void Level2::playBody(const std::string& movement, int loop) {
-    if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
 }
 
 void Level2::turnToolBar() {
@@ -462,10 +447,6 @@ void Level2::goTo2_2() {
     Level2_2* next = Level2_2::create();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (next && scene) scene->addChild(next);
-}
-
-void Level2::allGameEnd(engine::Ref* /*sender*/) {
-    backToMapScene1();
 }
 
 void Level2::backToMapScene1() {

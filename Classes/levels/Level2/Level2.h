@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -20,7 +20,7 @@ class QZArmature;
 // with a bar of tools (its tools CSV decides which and in which order; the lamp finishes the
 // scene). After its finish pop-up it stacks Level2_2 into the running scene and stays beneath the
 // later scenes, observing "ALL_GAME_END", on which it ends the treatment.
-class Level2 : public CustomLevelLayer {
+class Level2 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared by any scene of the group that is skipped
     // unfinished. Read at the group end.
@@ -35,7 +35,6 @@ public:
     static constexpr const char* kImagesSheet = "Levels/Level2/level2_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
     static constexpr const char* kXRayAnimation = "Level2_X_Ray_Anim";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // The stored progress that makes a completion the first one.
     static constexpr int kFirstCompletionProgress = 0;
     // Stored coin total after the treatment's first completion (set, not added).
@@ -58,11 +57,9 @@ public:
     Level2();
     ~Level2() override;
 
-    void onEnter() override;
     void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
-    bool initAsync(int model) override;
     int getToolsNumber() override { return 5; }
     int getSceneIndex() override { return 0; }
     bool isLastScene() override { return true; }
@@ -79,18 +76,14 @@ public:
     void initToolPage();
     // Stacks Level2_2 into the running scene; this layer stays beneath it.
     void goTo2_2();
-    // Observer of "ALL_GAME_END".
-    void allGameEnd(engine::Ref* sender);
     // The group end: analytics, the celebration and first-completion reward when every scene was
     // finished through its tools, then the fade to the closing clinic room.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
-    engine::Armature* getBody() const { return m_pBody; }
     namespaceQZ::QZArmature* getSyringe() const { return m_pSyringe; }
     bool isSyringeReady() const { return m_bSyringeReady; }
     engine::Sprite* getLightSprite() const { return m_pLightSprite; }
     engine::Sprite* getMaskSprite() const { return m_pMaskSprite; }
-    const std::string& getBodyFile() const { return m_bodyFile; }
 
 private:
     // Puts "Level2_X_Ray_Anim" into the animation cache from the scene's sheet.
@@ -114,13 +107,9 @@ private:
     void finishXRay(QZTool* tool);
     // Ends the looping sounds of the steps (the x-ray loop and the timed loop).
     void stopStepSounds();
-    void playBody(const std::string& movement, int loop = -1);
 
-    std::string m_bodyName;
-    engine::Armature* m_pBody = nullptr;            // borrowed: child of the content layer
     namespaceQZ::QZArmature* m_pSyringe = nullptr;  // borrowed: child of the tools layer while shown
     bool m_bSyringeReady = false;
     engine::Sprite* m_pLightSprite = nullptr;  // borrowed: child of the content layer
     engine::Sprite* m_pMaskSprite = nullptr;   // borrowed: child of the content layer
-    std::string m_bodyFile;
 };

@@ -10,7 +10,6 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
@@ -69,25 +68,13 @@ Level3::~Level3() {
     engine::AnimationCache::getInstance()->removeAnimation(kXRayAnimation);
 }
 
-bool Level3::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
 Vec2 Level3::toSpace(engine::Node* node, const Vec2& world) {
     return node ? node->convertToNodeSpace(world) : world;
 }
 
-void Level3::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
 void Level3::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
     stopXRaySound();
-    CustomLevelLayer::onExit();
+    LevelGroupEntry::onExit();
 }
 
 void Level3::loadResourcesAsync() {
@@ -215,10 +202,6 @@ void Level3::createXRayAnimation() {
     }
     animations->addAnimation(engine::Animation::createWithSpriteFrames(frames, kXRayFrameDelay, 1),
                              kXRayAnimation);
-}
-
-void Level3::playBody(const std::string& movement, int loop) {
-    if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
 }
 
 void Level3::turnToolBar() {
@@ -463,10 +446,6 @@ void Level3::goTo2_2() {
         scene->addChild(next);
     else
         engine::log("Level3: the bone scene could not be opened");
-}
-
-void Level3::allGameEnd(engine::Ref* /*sender*/) {
-    backToMapScene1();
 }
 
 void Level3::backToMapScene1() {

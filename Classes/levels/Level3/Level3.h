@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -23,7 +23,7 @@ class ClipLayer;
 // After its finish pop-up it stacks Level3_2 into the running scene and stays beneath the later
 // scenes (the last one draws on this layer's patient and incision), observing "ALL_GAME_END", on
 // which it ends the treatment.
-class Level3 : public CustomLevelLayer {
+class Level3 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared by a scene of the group that is skipped
     // unfinished; overwritten by the last scene's verdict. Read at the group end.
@@ -37,7 +37,6 @@ public:
     static constexpr const char* kImagesSheet = "Levels/Level3/level3_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
     static constexpr const char* kXRayAnimation = "Level3_X_Ray_Anim";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // The body bone the incision and the last scene's pictures are placed by.
     static constexpr const char* kIncisionBone = "Layer10";
     static constexpr const char* kHiddenBone = "Layer11";
@@ -65,11 +64,9 @@ public:
     Level3();
     ~Level3() override;
 
-    void onEnter() override;
     void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
-    bool initAsync(int model) override;
     int getToolsNumber() override { return 5; }
     int getSceneIndex() override { return 0; }
     bool isLastScene() override { return false; }
@@ -90,14 +87,11 @@ public:
     void moveScissors(QZTool* tool);
     // Resets the incision and stacks Level3_2 into the running scene; this layer stays beneath.
     void goTo2_2();
-    // Observer of "ALL_GAME_END".
-    void allGameEnd(engine::Ref* sender);
     // The group end: exit event, first-completion reward, celebration, the closing clinic room.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
     // World position of the centre of the incision bone's display (the zero point without one).
     engine::Vec2 getIncisionPoint() const;
-    engine::Armature* getBody() const { return m_pBody; }
     engine::Sprite* getIncision() const { return m_pIncision; }
     engine::Sprite* getGuideLine() const { return m_pGuideLine; }
     ClipLayer* getGuideClip() const { return m_pGuideClip; }
@@ -105,13 +99,11 @@ public:
     engine::Sprite* getSecondBlade() const { return m_pScissors2; }
     namespaceQZ::QZTouchableSprite* getScalpel() const { return m_pScalpel; }
     float getCutDistance() const { return m_cutDistance; }
-    const std::string& getBodyFile() const { return m_bodyFile; }
 
 private:
     void createXRayAnimation();
     // Bar turn to the next page (nothing on the last page or without a bar).
     void turnToolBar();
-    void playBody(const std::string& movement, int loop = -1);
     void enterXRay(QZTool* tool, const std::string& rectName);
     // The end of the x-ray picture (or of a step that had none to show).
     void finishXRay(QZTool* tool);
@@ -124,9 +116,6 @@ private:
     // The world point in the node's space (unchanged without a node).
     static engine::Vec2 toSpace(engine::Node* node, const engine::Vec2& world);
 
-    std::string m_bodyName;
-    engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
-    std::string m_bodyFile;
     engine::Sprite* m_pScissors1 = nullptr;  // borrowed: child of the tools layer until skip empties it
     engine::Sprite* m_pScissors2 = nullptr;  // borrowed: as above
     engine::Sprite* m_pIncision = nullptr;   // borrowed: child of the content layer

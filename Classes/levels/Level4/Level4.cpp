@@ -8,7 +8,6 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -56,22 +55,6 @@ Level4::~Level4() {
     auto* data = engine::ArmatureDataManager::getInstance();
     data->removeArmatureFileInfo(kHeadFile);
     data->removeArmatureFileInfo(kBodyFile);
-}
-
-bool Level4::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
-void Level4::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
-void Level4::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
-    CustomLevelLayer::onExit();
 }
 
 void Level4::loadResourcesAsync() {
@@ -311,10 +294,6 @@ void Level4::goTo2_2() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (next && scene) scene->addChild(next);
     if (!next) engine::log("Level4: the next scene could not be made");
-}
-
-void Level4::allGameEnd(engine::Ref* /*sender*/) {
-    backToMapScene1();
 }
 
 void Level4::backToMapScene1() {

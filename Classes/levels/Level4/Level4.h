@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -15,7 +15,7 @@ class Ref;
 // fades the bad tooth out while the good one fades in; the suction tube takes the saliva away.
 // After its finish pop-up it stacks Level4_2 into the running scene and stays beneath the later
 // scenes, which work on its head and body models; on "ALL_GAME_END" it ends the treatment.
-class Level4 : public CustomLevelLayer {
+class Level4 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared by any scene of the group that is skipped
     // unfinished; the last scene stores its verdict. Read at the group end.
@@ -30,7 +30,6 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level4/Level4_image1.png";
     static constexpr const char* kImagesSheet = "Levels/Level4/Level4_image1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // The group end: the stored progress that marks a first completion, the coin total then
     // set (not added), this treatment's map position and the closing clinic room.
     static constexpr int kFirstCompletionProgress = 3;
@@ -51,11 +50,8 @@ public:
     Level4();
     ~Level4() override;
 
-    void onEnter() override;
-    void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
-    bool initAsync(int model) override;
     // Two slots in the pop-ups, although the bar has three tools.
     int getToolsNumber() override { return 2; }
     int getSceneIndex() override { return 0; }
@@ -78,15 +74,12 @@ public:
     void changeModel();
     // Stacks Level4_2 into the running scene; this layer stays beneath it.
     void goTo2_2();
-    // Observer of "ALL_GAME_END".
-    void allGameEnd(engine::Ref* sender);
     // The group end: the body restored, the first-completion reward, the celebration when every
     // scene was finished through its tools, then the fade to the closing clinic room.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
     // Borrowed: children of the content layer (the head is null until the zoom or a skip).
     engine::Armature* getHead() const { return m_pHead; }
-    engine::Armature* getBody() const { return m_pBody; }
     bool isKnifeWorking() const { return m_bKnifeWorking; }
 
 private:
@@ -103,11 +96,8 @@ private:
     void stopKnifeWork();
 
     engine::Armature* m_pHead = nullptr;  // borrowed: child of the content layer
-    engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
     std::string m_headName;
-    std::string m_bodyName;
     std::string m_headFile;
-    std::string m_bodyFile;
     bool m_bKnifeWorking = false;
     bool m_bClipStarted = false;
 };

@@ -8,7 +8,6 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -79,22 +78,6 @@ Level5::~Level5() {
     if (!m_bodyFile.empty()) data->removeArmatureFileInfo(m_bodyFile);
     for (const char* file : {kBigVialFile, kVial1File, kVial2File, kVial3File})
         data->removeArmatureFileInfo(file);
-}
-
-bool Level5::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
-void Level5::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
-void Level5::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
-    CustomLevelLayer::onExit();
 }
 
 void Level5::loadResourcesAsync() {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -19,7 +19,7 @@ class QZTouchableSprite;
 // this layer, and stays beneath them in the running scene. While on the stage it observes
 // "ALL_GAME_END", on which it ends the treatment. Chain: Level5 -> Level5_2 -> Level5_3 ->
 // Level5_4 -> Level5_5.
-class Level5 : public CustomLevelLayer {
+class Level5 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared by any scene of the group that is skipped
     // unfinished; the last scene stores its final value. Read at the group end.
@@ -36,7 +36,6 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level5/level1_images1.png";
     static constexpr const char* kImagesSheet = "Levels/Level5/level1_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // Stored coin total after the treatment's first completion (set, not added).
     static constexpr int kFirstCompletionCoins = 3000;
     // Stored progress that makes this group's end a first completion.
@@ -56,11 +55,8 @@ public:
     Level5();
     ~Level5() override;
 
-    void onEnter() override;
-    void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
-    bool initAsync(int model) override;
     int getToolsNumber() override { return 3; }
     int getSceneIndex() override { return 0; }
     bool isLastScene() override { return false; }
@@ -76,10 +72,10 @@ public:
     // Heals the wounds, removes the big vial and stacks Level5_2; this layer stays beneath it.
     void goTo1_2();
     // Observer of "ALL_GAME_END".
-    void allGameEnd(engine::Ref* sender);
+    void allGameEnd(engine::Ref* sender) override;
     // The group end: analytics, the celebration and first-completion reward when every scene was
     // finished through its tools, then the fade to the closing clinic room.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
     void initModel();
     void initToolPage();
@@ -93,10 +89,8 @@ public:
     // The tweezers tool comes back with the soaked cotton, bound to the wounds.
     void updateTweezersTool();
 
-    engine::Armature* getBody() const { return m_pBody; }
     engine::Armature* getBigVial() const { return m_pBigVial; }
     namespaceQZ::QZTouchableSprite* getLooseTweezers() const { return m_pTweezers; }
-    const std::string& getBodyFile() const { return m_bodyFile; }
 
 private:
     void openPrescription(QZTool* vial);
@@ -104,9 +98,6 @@ private:
     void rubWound(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     QZTool* toolAt(int index) const;
 
-    engine::Armature* m_pBody = nullptr;                    // borrowed: child of the content layer
     engine::Armature* m_pBigVial = nullptr;                 // borrowed: child of the content layer
     namespaceQZ::QZTouchableSprite* m_pTweezers = nullptr;  // borrowed: child of the tools layer
-    std::string m_bodyName;
-    std::string m_bodyFile;
 };

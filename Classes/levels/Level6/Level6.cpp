@@ -53,22 +53,6 @@ Level6::~Level6() {
     data->removeArmatureFileInfo(kNeedleFile);
 }
 
-bool Level6::initAsync(int model) {
-    return CustomLevelLayer::initAsync(model);
-}
-
-void Level6::onEnter() {
-    CustomLevelLayer::onEnter();
-    m_bShowCrossAds = true;
-    engine::NotificationCenter::getInstance()->addObserver(
-        this, [this](engine::Ref* sender) { allGameEnd(sender); }, kAllGameEnd);
-}
-
-void Level6::onExit() {
-    engine::NotificationCenter::getInstance()->removeObserver(this, kAllGameEnd);
-    CustomLevelLayer::onExit();
-}
-
 void Level6::loadResourcesAsync() {
     // One patient for every model: the file carries no model number.
     m_bodyName = kBodyName;
@@ -195,10 +179,6 @@ void Level6::initSpecialTools() {
     if (QZTool* paste = getToolByName("paste")) paste->setClickLogicDown(true);
 }
 
-void Level6::playBody(const std::string& movement, int loop) {
-    if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
-}
-
 void Level6::turnToolBar() {
     if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
 }
@@ -238,10 +218,6 @@ void Level6::skip() {
                                            engine::NotificationCenter::getInstance()->postNotification(
                                                kAllGameEnd);
                                        })));
-}
-
-void Level6::allGameEnd(engine::Ref* /*sender*/) {
-    backToMapScene1();
 }
 
 void Level6::backToMapScene1() {

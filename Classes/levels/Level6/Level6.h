@@ -5,7 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "levels/CustomLevelLayer.h"
+#include "levels/LevelGroupEntry.h"
 
 namespace engine {
 class Armature;
@@ -32,7 +32,7 @@ class QZArmature;
 //
 // The tool steps follow the rows of the tools CSV (bar order): alcoholBottle, swab, needle1,
 // needle2, bottle, needle, paste.
-class Level6 : public CustomLevelLayer {
+class Level6 : public LevelGroupEntry {
 public:
     // True from the construction of this layer; cleared when the scene is ended by the skip button;
     // set again by the last tool step. Read at the group end.
@@ -47,7 +47,6 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level6/level2_images1.png";
     static constexpr const char* kImagesSheet = "Levels/Level6/level2_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_6_1.ExportJson";
-    static constexpr const char* kAllGameEnd = "ALL_GAME_END";
     // The injection site on the body; its display is shown by the swab.
     static constexpr const char* kSiteBone = "alcohol";
     // The bone of the syringe that the player taps.
@@ -67,13 +66,10 @@ public:
     Level6();
     ~Level6() override;
 
-    void onEnter() override;
-    void onExit() override;
     // Builds the scene once the loads have ended; false (nothing built) without the layout.
     bool init() override;
     void onAcceleration(engine::Acceleration* acceleration, engine::Event* event) override;
     void uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
-    bool initAsync(int model) override;
     int getToolsNumber() override { return 7; }
     int getSceneIndex() override { return 0; }
     bool isLastScene() override { return true; }
@@ -93,11 +89,9 @@ public:
     void initToolPage();
     void initSpecialTools();
 
-    // Observer of "ALL_GAME_END".
-    void allGameEnd(engine::Ref* sender);
     // The group end: analytics, the celebration when finished through the tools, then the fade
     // to the closing clinic room. Stores nothing.
-    void backToMapScene1();
+    void backToMapScene1() override;
 
     // The tool steps.
     void changeBottlelToArmature(QZTool* tool);
@@ -107,7 +101,6 @@ public:
     void showNeedle(QZTool* tool);
     void showPaste(int index);
 
-    engine::Armature* getBody() const { return m_pBody; }
     engine::Armature* getAlcoholBottle() const { return m_pAlcoholBottle; }
     namespaceQZ::QZArmature* getNeedle() const { return m_pNeedle; }
     engine::Sprite* getShakeBottle() const { return m_pShakeBottle; }
@@ -117,11 +110,9 @@ public:
     bool isShakeArmed() const { return m_bShakeArmed; }
     int getNeedleStep() const { return m_iNeedleStep; }
     engine::EventListenerAcceleration* getAccelerationListener() const { return m_pAccelerationListener; }
-    const std::string& getBodyFile() const { return m_bodyFile; }
 
 private:
     void turnToolBar();
-    void playBody(const std::string& movement, int loop = -1);
     // The display of the body's injection site ("alcohol", else "alcohol_1"), or null.
     engine::Node* siteDisplay() const;
     // World point to the space of a sub-layer (the point itself without the layer).
@@ -135,9 +126,6 @@ private:
     void moveSwabCotton(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     void disarmShake();
 
-    engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
-    std::string m_bodyName;
-    std::string m_bodyFile;
     engine::Armature* m_pAlcoholBottle = nullptr;   // borrowed: child of the content layer while shown
     engine::ui::Widget* m_pItemBox = nullptr;       // borrowed: in the layout
     engine::ui::ScrollView* m_pItemList = nullptr;  // borrowed: in the layout
