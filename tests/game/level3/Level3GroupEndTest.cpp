@@ -123,6 +123,29 @@ TEST_F(Level3GroupEndTest, TheWholeChainEndsInTheClosingRoomOnce) {
     EXPECT_EQ(rooms, 1);
 }
 
+TEST_F(Level3GroupEndTest, ABodyThatCannotCelebrateStillReachesTheClosingRoom) {
+    ASSERT_NE(openScene(), nullptr);
+    clearLog();
+    // The group end with a celebration the body's data does not have: no movement end would come.
+    CustomLevelLayer::GroupEnd end;
+    end.allFinished = true;
+    end.body = m_level->getBody();
+    end.celebration = "cartwheel";
+    end.roomId = 20;
+    end.delay = 0.1f;
+    end.roomAfterCelebration = true;
+    end.unfinishedDelay = 0.6f;
+    m_level->endGroup(end);
+    step(0.15);
+    EXPECT_TRUE(celebrating());
+    EXPECT_EQ(finishLines(), 1);
+    EXPECT_TRUE(logContains("cannot play \"cartwheel\""));
+    step(0.4);
+    EXPECT_FALSE(inClosingRoom());
+    step(0.2);
+    EXPECT_TRUE(inClosingRoom());
+}
+
 TEST_F(Level3GroupEndTest, OffStageTheEntryLayerNoLongerListens) {
     ASSERT_NE(openScene(), nullptr);
     m_level->retain();
