@@ -314,7 +314,16 @@ TEST_F(FrogJumpTest, ScreenshotOfAPondUnderWay) {
     jump(game);
     tap(worldCenter(plainLeafOf(row(game, 1))));
     stepFrames(3);  // mid-jump
-    saveScreenshot("frog_play.png");
+    std::vector<clinic::test::ScreenSpot> spots = {
+        {"the frog in the air", game->getJumpingFrog(), engine::Vec2(0.2f, 0.1f),
+         engine::Color4B(0x3c, 0xb4, 0x3c, 255)},
+        {"the pond between two columns", nullptr, engine::Vec2(210.f, 60.f),
+         engine::Color4B(0x3c, 0x8c, 0xb4, 255)}};
+    for (int r : {2, 3})
+        for (engine::Node* leaf : row(game, r))
+            spots.push_back({"a leaf further up", leaf, engine::Vec2(0.5f, 0.15f),
+                             engine::Color4B(0x50, 0xb4, 0x46, 255)});
+    saveScreenshot("frog_play.png", spots);
 }
 
 }  // namespace

@@ -443,14 +443,27 @@ TEST_F(SuperManTest, ScreenshotOfAFlightUnderWay) {
     ASSERT_NE(game, nullptr);
     startPlay();
     fly(2.0, game);
+    std::vector<engine::Node*> added;
     for (const auto& [gear, x, y] : {std::make_tuple(1, 500.f, 700.f), std::make_tuple(4, 420.f, 300.f),
                                      std::make_tuple(7, 560.f, 520.f)}) {
         engine::Node* node = game->addGear(gear, y);
         ASSERT_NE(node, nullptr);
         node->setPosition(x, y);
+        added.push_back(node);
     }
     stepFrames(1);
-    saveScreenshot("superman_play.png");
+    // A point of a skeleton's box, as fractions of its size, in world points.
+    const auto inBox = [](engine::Node* node, float fx, float fy) {
+        const engine::Rect box = node->getBoundingBox();
+        return node->getParent()->convertToWorldSpace(
+            engine::Vec2(box.getMinX() + box.size.width * fx, box.getMinY() + box.size.height * fy));
+    };
+    saveScreenshot(
+        "superman_play.png",
+        {{"the +3 bell", added[0], engine::Vec2(0.5f, 0.15f), engine::Color4B(0xff, 0xb4, 0x3c, 255)},
+         {"the bird", nullptr, inBox(added[1], 0.15f, 0.15f), engine::Color4B(0xa0, 0x60, 0x30, 255)},
+         {"the plane", nullptr, inBox(added[2], 0.1f, 0.15f), engine::Color4B(0x90, 0x90, 0x90, 255)},
+         {"the sky", nullptr, engine::Vec2(250.f, 150.f), engine::Color4B(0x8c, 0xcf, 0xf5, 255)}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MiniFinishLayer.h"
 #include "MiniPauseLayer.h"
@@ -9,6 +10,7 @@
 #include "engine/skeleton/ArmatureAnimation.h"
 #include "engine/skeleton/ArmatureDataManager.h"
 #include "tests/game/mini/MiniFixture.h"
+#include "tests/support/ScreenSpots.h"
 
 namespace games_test {
 
@@ -43,11 +45,9 @@ protected:
         engine::FileUtils::getInstance()->addSearchPath(dataPath(folder), true);
     }
 
-    void saveScreenshot(const std::string& file) {
-        engine::RefPtr<engine::Canvas> canvas = engine::Canvas::create();
-        canvas->setClearColor(engine::Color4B::BLACK);
-        canvas->drawScene(runningScene());
-        EXPECT_TRUE(canvas->saveToFile(file));
+    // Saves the running scene to `file` and checks what the picture shows at each spot.
+    void saveScreenshot(const std::string& file, const std::vector<clinic::test::ScreenSpot>& spots = {}) {
+        clinic::test::saveAndCheckSpots(runningScene(), file, spots);
     }
 
     int countCalls(const std::string& op, const std::string& file) const {

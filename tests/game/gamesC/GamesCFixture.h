@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MiniFinishLayer.h"
 #include "MiniPauseLayer.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "tests/game/mini/MiniFixture.h"
+#include "tests/support/ScreenSpots.h"
 
 namespace games_c_test {
 
@@ -41,11 +43,9 @@ protected:
         step(2.1);  // the pop-up drops in
     }
 
-    void saveScreenshot(const std::string& file) {
-        engine::RefPtr<engine::Canvas> canvas = engine::Canvas::create();
-        canvas->setClearColor(engine::Color4B::BLACK);
-        canvas->drawScene(runningScene());
-        EXPECT_TRUE(canvas->saveToFile(file));
+    // Saves the running scene to `file` and checks what the picture shows at each spot.
+    void saveScreenshot(const std::string& file, const std::vector<clinic::test::ScreenSpot>& spots = {}) {
+        clinic::test::saveAndCheckSpots(runningScene(), file, spots);
     }
 
     int countCalls(const std::string& op, const std::string& file) const {

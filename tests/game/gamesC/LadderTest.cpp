@@ -222,7 +222,14 @@ TEST_F(LadderTest, ScreenshotOfAClimb) {
     Ladder* game = play();
     ASSERT_NE(game, nullptr);
     for (int i = 0; i < 6; ++i) climb(game);
-    saveScreenshot("ladder_play.png");
+    // The trunk stands on the screen's bottom at x 320; the squirrel stands 180 beside it at y 150.
+    const float squirrelX = game->getSquirrel()->getName() == "LEFT_SIDE" ? 140.f : 500.f;
+    saveScreenshot("ladder_play.png", {{"the lowest trunk segment", nullptr, engine::Vec2(300.f, 20.f),
+                                        engine::Color4B(0x8b, 0x5a, 0x2b, 255)},
+                                       {"the squirrel", nullptr, engine::Vec2(squirrelX - 45.f, 158.f),
+                                        engine::Color4B(0xc8, 0x78, 0x3c, 255)},
+                                       {"the sky", nullptr, engine::Vec2(600.f, 400.f),
+                                        engine::Color4B(0xae, 0xe0, 0xf5, 255)}});
 }
 
 TEST_F(LadderTest, WithABrokenSheetPlainBoxesStandInAndTheGameStillPlays) {

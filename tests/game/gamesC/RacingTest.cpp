@@ -332,7 +332,11 @@ TEST_F(RacingTest, ScreenshotOfTheRace) {
     ASSERT_NE(game, nullptr);
     ghost(game);
     step(4.0);
-    saveScreenshot("racing_play.png");
+    // The ambulance in lane 2 stands at (230, 200), 90 left of the bottom centre.
+    saveScreenshot(
+        "racing_play.png",
+        {{"the ambulance", nullptr, engine::Vec2(230.f, 217.f), engine::Color4B(0xff, 0xff, 0xff, 255)},
+         {"the road", nullptr, engine::Vec2(100.f, 480.f), engine::Color4B(0x50, 0x5a, 0x64, 255)}});
 }
 
 TEST_F(RacingTest, WithoutTheTrafficAnimationTheRaceRunsEmptyToTheEnd) {

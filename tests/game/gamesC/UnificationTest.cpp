@@ -1,5 +1,8 @@
 #include "MiniGames/Unification/Unification.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "GamesCFixture.h"
@@ -369,7 +372,30 @@ TEST_F(UnificationTest, ScreenshotOfAFourByFourBoard) {
     for (int i = 0; i < 6; ++i) clearBoard(game);
     tapPiece(game, 0);
     stepFrames(4);
-    saveScreenshot("unification_play.png");
+    // Each piece shows its own picture's colour (the tapped one glows); the frame surrounds the board.
+    const std::vector<std::pair<std::string, engine::Color4B>> pictures = {
+        {"ball.png", {0xff, 0x50, 0x50, 255}},       {"u_car.png", {0x3c, 0x78, 0xf0, 255}},
+        {"u_duck.png", {0xff, 0xd2, 0x3c, 255}},     {"u_feeder.png", {0xf0, 0xf0, 0xf0, 255}},
+        {"nipple.png", {0xff, 0x9c, 0xcd, 255}},     {"Plane.png", {0x50, 0xc8, 0xa0, 255}},
+        {"ring.png", {0xff, 0x8c, 0x28, 255}},       {"hobbyhorse.png", {0xa0, 0x64, 0x3c, 255}},
+        {"ball_ice.png", {0xc8, 0xe6, 0xff, 255}},   {"u_car_ice.png", {0xc8, 0xe6, 0xff, 255}},
+        {"u_duck_ice.png", {0xc8, 0xe6, 0xff, 255}}, {"u_feeder_ice.png", {0xc8, 0xe6, 0xff, 255}},
+        {"nipple_ice.png", {0xc8, 0xe6, 0xff, 255}}, {"Plane_ice.png", {0xc8, 0xe6, 0xff, 255}},
+        {"ring_ice.png", {0xc8, 0xe6, 0xff, 255}},   {"hobbyhorse_ice.png", {0xc8, 0xe6, 0xff, 255}},
+        {"gift.png", {0xe0, 0x3c, 0x8c, 255}}};
+    std::vector<clinic::test::ScreenSpot> spots = {
+        {"the board's frame", nullptr, engine::Vec2(111.f, 480.f), engine::Color4B(0x8a, 0x5a, 0x3c, 255)}};
+    ASSERT_EQ(game->getPieces().size(), 16u);
+    for (std::size_t i = 1; i < game->getPieces().size(); ++i) {
+        engine::Sprite* piece = game->getPieces().at(i);
+        const auto picture = std::find_if(pictures.begin(), pictures.end(), [&](const auto& p) {
+            return engine::SpriteFrameCache::getInstance()->findSpriteFrame(p.first) ==
+                   piece->getSpriteFrame();
+        });
+        ASSERT_NE(picture, pictures.end()) << "piece " << i;
+        spots.push_back({"a piece", piece, engine::Vec2(0.5f, 0.2f), picture->second});
+    }
+    saveScreenshot("unification_play.png", spots);
 }
 
 TEST_F(UnificationTest, WithABrokenSheetPlainSquaresStandInAndBoardsStillClear) {
