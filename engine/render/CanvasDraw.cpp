@@ -375,6 +375,11 @@ void Canvas::fillSpan(int row, int x0, int x1, const Color4B& color, const Blend
         return;
     }
     std::uint32_t packed = pack(r, g, b, a);
+    spans::Op sop;
+    if (m_fastPaths && !t.stencil && spanOp(kind, sop)) {
+        spans::fillRow(sop, t.pixels, t.test, x0, x1, packed);
+        return;
+    }
     withOp(kind, blend, t.pixels, t.stencil, unsigned(t.threshold), [&](const auto& op) {
         for (int x = x0; x < x1; ++x) {
             if (t.test && !t.test[x]) continue;

@@ -159,6 +159,14 @@ void copyRow(Op op, u8* dst, const u8* test, int x0, int x1, const u8* texel, in
     }
 }
 
+void fillRow(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color) {
+    Kernel k(op, Mod{{256, 256, 256, 256}, false});
+    const __m128i s = _mm_set1_epi32(int(color));
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
+    if (x < x1) k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, x1 - x);
+}
+
 void bilinearRow(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
                  std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod) {
     Kernel k(op, mod);

@@ -28,5 +28,8 @@ void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int
                  std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
                  const Mod& mod);
 
+// One premultiplied colour (packed r, g, b, a from the low byte) into columns [x0, x1).
+void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
+
 }  // namespace spans
 }  // namespace engine

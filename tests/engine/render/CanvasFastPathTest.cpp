@@ -337,3 +337,54 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasFastPathTest, ::testing::ValuesIn(kCases), caseName);
 
 }  // namespace
+
+namespace {
+
+// Solid fills: a translucent rectangle and a dot over a busy background, with the fill kernel
+// or without it, under every blend it serves, free or under a stencil.
+struct FillCase {
+    const char* name;
+    Color4B color;
+    BlendFunc blend;
+    bool stencil;
+};
+
+std::vector<std::uint8_t> drawFill(const FillCase& c, bool fast) {
+    RefPtr<Canvas> canvas = Canvas::create(37, 29);
+    canvas->setFastPaths(fast);
+    canvas->clear(Color4B(20, 40, 60, 200));
+    canvas->drawSolidRect(Rect(0, 0, 20, 29), AffineTransform::IDENTITY, Color4B(250, 10, 100, 255));
+    canvas->drawSolidRect(Rect(9, 5, 23, 11), AffineTransform::IDENTITY, Color4B(0, 255, 0, 90));
+    if (c.stencil) {
+        canvas->beginStencil(1.f, false);
+        canvas->drawDot(Vec2(18, 14), 9.f, AffineTransform::IDENTITY, Color4B::WHITE);
+        canvas->endStencilWrite();
+    }
+    canvas->drawSolidRect(Rect(3.5f, 2.25f, 30, 21), AffineTransform::IDENTITY, c.color, c.blend);
+    canvas->drawDot(Vec2(25, 9), 6.f, AffineTransform::IDENTITY, c.color, c.blend);
+    if (c.stencil) canvas->endStencil();
+    return std::vector<std::uint8_t>(canvas->getData(), canvas->getData() + 37 * 29 * 4);
+}
+
+TEST(CanvasFillFastPathTest, FillsWhatThePerPixelPathFills) {
+    const FillCase cases[] = {
+        {"translucent over", Color4B(200, 100, 30, 77), BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"opaque over", Color4B(200, 100, 30, 255), BlendFunc::ALPHA_PREMULTIPLIED, false},
+        {"straight alpha", Color4B(10, 220, 130, 140), BlendFunc::ALPHA_NON_PREMULTIPLIED, false},
+        {"additive", Color4B(120, 200, 90, 200), BlendFunc::ADDITIVE, false},
+        {"erase", Color4B(0, 0, 0, 150), BlendFunc::ERASE, false},
+        {"copy", Color4B(90, 60, 30, 100), BlendFunc::DISABLE, false},
+        {"translucent over a stencil", Color4B(200, 100, 30, 77), BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"additive over a stencil", Color4B(120, 200, 90, 200), BlendFunc::ADDITIVE, true},
+    };
+    for (const FillCase& c : cases) {
+        std::vector<std::uint8_t> general = drawFill(c, false);
+        EXPECT_EQ(general, drawFill(c, true)) << c.name;
+        EXPECT_NE(
+            general,
+            drawFill(FillCase{c.name, Color4B(0, 0, 0, 0), BlendFunc::ALPHA_PREMULTIPLIED, c.stencil}, false))
+            << c.name;
+    }
+}
+
+}  // namespace
