@@ -55,9 +55,10 @@ Canvas::~Canvas() {
 }
 
 bool Canvas::init(int width, int height, float pointsWide, float pointsHigh) {
-    if (width <= 0 || height <= 0 || width > Image::MAX_SIDE || height > Image::MAX_SIDE || pointsWide <= 0.f ||
-        pointsHigh <= 0.f) {
-        log("Canvas: size %dx%d for %gx%g points refused", width, height, double(pointsWide), double(pointsHigh));
+    if (width <= 0 || height <= 0 || width > Image::MAX_SIDE || height > Image::MAX_SIDE ||
+        pointsWide <= 0.f || pointsHigh <= 0.f) {
+        log("Canvas: size %dx%d for %gx%g points refused", width, height, double(pointsWide),
+            double(pointsHigh));
         return false;
     }
     m_width = width;
@@ -70,7 +71,8 @@ bool Canvas::init(int width, int height, float pointsWide, float pointsHigh) {
 
 Color4B Canvas::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return Color4B::TRANSPARENT;
-    const std::uint8_t* p = &m_pixels[(std::size_t(m_height - 1 - y) * std::size_t(m_width) + std::size_t(x)) * 4];
+    const std::uint8_t* p =
+        &m_pixels[(std::size_t(m_height - 1 - y) * std::size_t(m_width) + std::size_t(x)) * 4];
     unsigned a = p[3];
     if (a == 0) return Color4B(0, 0, 0, 0);
     auto un = [a](unsigned c) { return std::uint8_t(std::min(255u, (c * 255u + a / 2) / a)); };
@@ -116,7 +118,8 @@ std::uint32_t Canvas::checksum() const {
 }
 
 void Canvas::clear(const Color4B& color) {
-    std::uint8_t px[4] = {std::uint8_t((color.r * color.a + 127) / 255), std::uint8_t((color.g * color.a + 127) / 255),
+    std::uint8_t px[4] = {std::uint8_t((color.r * color.a + 127) / 255),
+                          std::uint8_t((color.g * color.a + 127) / 255),
                           std::uint8_t((color.b * color.a + 127) / 255), color.a};
     std::uint32_t v;
     std::memcpy(&v, px, 4);
@@ -143,7 +146,9 @@ Canvas::PixelRect Canvas::worldToPixels(const Rect& r) const {
 Canvas::PixelRect Canvas::clipRect() const {
     PixelRect r{0, 0, m_width, m_height};
     if (!m_scissors.empty()) r = r.intersect(m_scissors.back());
-    if (m_followViewScissor) {
+    if (m_replaying) {
+        if (m_current && m_current->viewClipped) r = r.intersect(worldToPixels(m_current->viewRect));
+    } else if (m_followViewScissor) {
         GLView* view = Director::getInstance()->getOpenGLView();
         if (view && view->isScissorEnabled()) r = r.intersect(worldToPixels(view->getScissorRect()));
     }
@@ -159,12 +164,22 @@ Canvas::PixelRect Canvas::clipRect() const {
 }
 
 void Canvas::pushScissor(const Rect& worldRect) {
+    if (m_recording) {
+        record(Command::Kind::PushScissor).dest = worldRect;
+        ++m_recordScissors;
+        return;
+    }
     PixelRect r = worldToPixels(worldRect);
     if (!m_scissors.empty()) r = r.intersect(m_scissors.back());
     m_scissors.push_back(r);
 }
 
 void Canvas::popScissor() {
+    if (m_recording) {
+        record(Command::Kind::PopScissor);
+        m_recordScissors = std::max(0, m_recordScissors - 1);
+        return;
+    }
     if (m_scissors.empty()) {
         log("Canvas: popScissor without a scissor");
         return;
@@ -204,6 +219,13 @@ void Canvas::noteStencilSpan(int row, int x0, int x1) {
 }
 
 void Canvas::beginStencil(float alphaThreshold, bool inverted) {
+    if (m_recording) {
+        Command& c = record(Command::Kind::BeginStencil);
+        c.radius = alphaThreshold;
+        c.flipX = inverted;
+        ++m_recordStencils;
+        return;
+    }
     // The region this level may open: the current clip (which includes the outer stencil).
     PixelRect region = clipRect();
     if (m_stencilTop > 0 && m_stencils[m_stencilTop - 1].writing) {
@@ -225,6 +247,10 @@ void Canvas::beginStencil(float alphaThreshold, bool inverted) {
 }
 
 void Canvas::endStencilWrite() {
+    if (m_recording) {
+        record(Command::Kind::EndStencilWrite);
+        return;
+    }
     if (m_stencilTop == 0 || !m_stencils[m_stencilTop - 1].writing) {
         log("Canvas: endStencilWrite without a stencil being written");
         return;
@@ -246,6 +272,11 @@ void Canvas::endStencilWrite() {
 }
 
 void Canvas::endStencil() {
+    if (m_recording) {
+        record(Command::Kind::EndStencil);
+        m_recordStencils = std::max(0, m_recordStencils - 1);
+        return;
+    }
     if (m_stencilTop == 0) {
         log("Canvas: endStencil without a stencil");
         return;
@@ -254,10 +285,91 @@ void Canvas::endStencil() {
 }
 
 void Canvas::drawScene(Node* root) {
-    clear();
     m_scissors.clear();
     m_stencilTop = 0;
+    if (m_recording || m_replaying) {
+        log("Canvas: drawScene while a scene is drawn into it; refused");
+        return;
+    }
+    m_commands.clear();
+    m_points.clear();
+    m_hasCover = false;
+    m_recordScissors = m_recordStencils = 0;
+    m_recording = true;
     if (root) root->visit(this, AffineTransform::IDENTITY);
+    m_recording = false;
+    replay();
+}
+
+Canvas::Command& Canvas::record(Command::Kind kind) {
+    m_commands.emplace_back();
+    Command& c = m_commands.back();
+    c.kind = kind;
+    if (m_followViewScissor) {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        if (view && view->isScissorEnabled()) {
+            c.viewClipped = true;
+            c.viewRect = view->getScissorRect();
+        }
+    }
+    return c;
+}
+
+bool Canvas::coversBuffer(const AffineTransform& transform, const Rect& rect) const {
+    if (m_recordScissors > 0 || m_recordStencils > 0 || m_commands.back().viewClipped) return false;
+    AffineTransform dev = toDevice(transform);
+    if (dev.b != 0.f || dev.c != 0.f) return false;
+    Vec2 a = dev.apply(Vec2(rect.getMinX(), rect.getMinY()));
+    Vec2 b = dev.apply(Vec2(rect.getMaxX(), rect.getMaxY()));
+    return std::min(a.x, b.x) <= 0.f && std::max(a.x, b.x) >= float(m_width) && std::min(a.y, b.y) <= 0.f &&
+           std::max(a.y, b.y) >= float(m_height);
+}
+
+void Canvas::replay() {
+    // Calls before the cover are still counted; clipping calls before it are balanced (the
+    // cover is drawn with no clip), so they are left out.
+    if (m_hasCover) {
+        m_drawCalls = 0;
+    } else {
+        clear();
+    }
+    m_replaying = true;
+    for (std::size_t i = 0; i < m_commands.size(); ++i) {
+        const Command& c = m_commands[i];
+        m_current = &c;
+        m_countOnly = m_hasCover && i < m_cover;
+        switch (c.kind) {
+            case Command::Kind::Texture:
+                drawTexture(c.texture.get(), c.source, c.rotated, c.dest, c.transform, c.color, c.blend,
+                            c.flipX, c.flipY);
+                break;
+            case Command::Kind::Rect:
+                drawSolidRect(c.dest, c.transform, c.color, c.blend);
+                break;
+            case Command::Kind::Polygon:
+                drawSolidPolygon(m_points.data() + c.first, c.count, c.transform, c.color, c.blend);
+                break;
+            case Command::Kind::Segment:
+                drawSegment(c.dest.origin, c.to, c.radius, c.transform, c.color, c.blend);
+                break;
+            case Command::Kind::Screen:
+                fillScreen(c.color, c.blend);
+                break;
+            default:
+                if (m_countOnly) break;
+                if (c.kind == Command::Kind::PushScissor) pushScissor(c.dest);
+                if (c.kind == Command::Kind::PopScissor) popScissor();
+                if (c.kind == Command::Kind::BeginStencil) beginStencil(c.radius, c.flipX);
+                if (c.kind == Command::Kind::EndStencilWrite) endStencilWrite();
+                if (c.kind == Command::Kind::EndStencil) endStencil();
+                break;
+        }
+    }
+    m_replaying = false;
+    m_countOnly = false;
+    m_current = nullptr;
+    m_commands.clear();
+    m_points.clear();
 }
 
 void Canvas::attachToDirector() {
@@ -272,7 +384,9 @@ void Canvas::detachFromDirector() {
     Director::getInstance()->setDrawHook(nullptr);
 }
 
-Canvas* Canvas::getAttached() { return s_attached; }
+Canvas* Canvas::getAttached() {
+    return s_attached;
+}
 
 Image* Canvas::renderScene(Node* node, int width, int height) {
     Size s = designSize();

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -133,6 +134,35 @@ public:
     unsigned long getDrawCallCount() const { return m_drawCalls; }
 
 private:
+    // A call made while a scene is visited; the calls are run once the visit ends, from the
+    // last one that paints the whole buffer opaque on (what lies under it cannot show).
+    struct Command {
+        enum class Kind {
+            Texture,
+            Rect,
+            Polygon,
+            Segment,
+            Screen,
+            PushScissor,
+            PopScissor,
+            BeginStencil,
+            EndStencilWrite,
+            EndStencil
+        };
+        Kind kind;
+        RefPtr<Texture2D> texture;
+        Rect source, dest;  // dest doubles as the rect, the scissor and (origin) the segment's start
+        Vec2 to;
+        float radius = 0.f;                                  // also the stencil threshold
+        bool rotated = false, flipX = false, flipY = false;  // flipX doubles as the stencil's inversion
+        AffineTransform transform;
+        Color4B color;
+        BlendFunc blend;
+        std::size_t first = 0, count = 0;  // polygon points in m_points
+        bool viewClipped = false;          // the view scissor limited draws at the call
+        Rect viewRect;
+    };
+
     // Pixels [x0, x1) x [y0, y1), rows counted from the top.
     struct PixelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -154,6 +184,11 @@ private:
         const std::uint8_t* test = nullptr;  // row start of the mask that must be open, or null
         int threshold = 255;
     };
+
+    Command& record(Command::Kind kind);
+    // Whether a draw at the current state paints every pixel opaque.
+    bool coversBuffer(const AffineTransform& transform, const Rect& rect) const;
+    void replay();
 
     AffineTransform toDevice(const AffineTransform& transform) const;
     PixelRect worldToPixels(const Rect& worldRect) const;
@@ -179,6 +214,18 @@ private:
     bool m_followViewScissor = false;
     bool m_fastPaths = true;
     unsigned long m_drawCalls = 0;
+    // Scene recording: the calls, the polygons' points, the last covering call (or none), and
+    // the clip depths seen while recording.
+    bool m_recording = false;
+    bool m_replaying = false;  // clip by the recorded view scissor, not the live one
+    bool m_countOnly = false;  // a covered call: counted, not drawn
+    const Command* m_current = nullptr;
+    std::vector<Command> m_commands;
+    std::vector<Vec2> m_points;
+    std::size_t m_cover = 0;
+    bool m_hasCover = false;
+    int m_recordScissors = 0;
+    int m_recordStencils = 0;
 };
 
 }  // namespace engine

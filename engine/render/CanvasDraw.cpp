@@ -187,6 +187,20 @@ void withOp(OpKind kind, const BlendFunc& blend, u8* pixels, u8* stencil, unsign
     }
 }
 
+// Ops under which a fully opaque source replaces what is under it.
+bool opaqueOp(OpKind k) {
+    return k == OpKind::Over || k == OpKind::Copy;
+}
+
+// The source lies inside the texture, so a draw samples it unclamped by the texture's edges.
+bool sourceInside(const Texture2D& texture, const Rect& source, bool rotated) {
+    float w = rotated ? source.size.height : source.size.width;
+    float h = rotated ? source.size.width : source.size.height;
+    return std::isfinite(w) && std::isfinite(h) && w > 0.f && h > 0.f && source.origin.x >= 0.f &&
+           source.origin.y >= 0.f && source.origin.x + w <= float(texture.getPixelsWide()) &&
+           source.origin.y + h <= float(texture.getPixelsHigh());
+}
+
 // The row kernel for an op, when there is one.
 bool spanOp(OpKind kind, spans::Op& out) {
     switch (kind) {
@@ -391,12 +405,24 @@ void Canvas::fillSpan(int row, int x0, int x1, const Color4B& color, const Blend
 void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rotated, const Rect& dest,
                          const AffineTransform& transform, const Color4B& color, const BlendFunc& blend,
                          bool flipX, bool flipY) {
+    if (m_recording) {
+        Command& c = record(Command::Kind::Texture);
+        c.texture = const_cast<Texture2D*>(texture);
+        c.source = source, c.dest = dest, c.rotated = rotated, c.flipX = flipX, c.flipY = flipY;
+        c.transform = transform, c.color = color, c.blend = blend;
+        if (texture && texture->isOpaque() && color.a == 255 && opaqueOp(opKind(blend)) &&
+            sourceInside(*texture, source, rotated) && coversBuffer(transform, dest)) {
+            m_cover = m_commands.size() - 1, m_hasCover = true;
+        }
+        return;
+    }
     if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
     if (dest.size.width == 0.f || dest.size.height == 0.f) return;
     OpKind kind = opKind(blend);
     bool stencil = writingStencil();
     if (!stencil && color.a == 0 && transparentIsNoop(kind)) return;
     ++m_drawCalls;
+    if (m_countOnly) return;
     PixelRect clip = clipRect();
     if (clip.empty()) return;
 
@@ -580,8 +606,16 @@ void Canvas::fillConvexDevice(const Vec2* p, std::size_t n, const Color4B& color
 
 void Canvas::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
                            const BlendFunc& blend) {
+    if (m_recording) {
+        Command& c = record(Command::Kind::Rect);
+        c.dest = rect, c.transform = transform, c.color = color, c.blend = blend;
+        if (color.a == 255 && opaqueOp(opKind(blend)) && coversBuffer(transform, rect))
+            m_cover = m_commands.size() - 1, m_hasCover = true;
+        return;
+    }
     if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
     ++m_drawCalls;
+    if (m_countOnly) return;
     AffineTransform dev = toDevice(transform);
     Vec2 p[4] = {
         dev.apply(Vec2(rect.getMinX(), rect.getMinY())), dev.apply(Vec2(rect.getMaxX(), rect.getMinY())),
@@ -592,8 +626,16 @@ void Canvas::drawSolidRect(const Rect& rect, const AffineTransform& transform, c
 void Canvas::drawSolidPolygon(const Vec2* points, std::size_t count, const AffineTransform& transform,
                               const Color4B& color, const BlendFunc& blend) {
     if (!points || count < 3) return;
+    if (m_recording) {
+        Command& c = record(Command::Kind::Polygon);
+        c.transform = transform, c.color = color, c.blend = blend;
+        c.first = m_points.size(), c.count = count;
+        m_points.insert(m_points.end(), points, points + count);
+        return;
+    }
     if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
     ++m_drawCalls;
+    if (m_countOnly) return;
     PixelRect clip = clipRect();
     if (clip.empty()) return;
     AffineTransform dev = toDevice(transform);
@@ -627,9 +669,16 @@ void Canvas::drawDot(const Vec2& center, float radius, const AffineTransform& tr
 
 void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const AffineTransform& transform,
                          const Color4B& color, const BlendFunc& blend) {
+    if (m_recording) {
+        Command& c = record(Command::Kind::Segment);
+        c.dest.origin = from, c.to = to, c.radius = radius;
+        c.transform = transform, c.color = color, c.blend = blend;
+        return;
+    }
     if (!(radius > 0.f) || !std::isfinite(radius)) return;
     if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
     ++m_drawCalls;
+    if (m_countOnly) return;
     PixelRect clip = clipRect();
     if (clip.empty()) return;
     AffineTransform dev = toDevice(transform);
@@ -675,8 +724,17 @@ void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const A
 }
 
 void Canvas::fillScreen(const Color4B& color, const BlendFunc& blend) {
+    if (m_recording) {
+        Command& c = record(Command::Kind::Screen);
+        c.color = color, c.blend = blend;
+        if (color.a == 255 && opaqueOp(opKind(blend)) && m_recordScissors == 0 && m_recordStencils == 0 &&
+            !c.viewClipped)
+            m_cover = m_commands.size() - 1, m_hasCover = true;
+        return;
+    }
     if (!writingStencil() && color.a == 0 && transparentIsNoop(opKind(blend))) return;
     ++m_drawCalls;
+    if (m_countOnly) return;
     PixelRect clip = clipRect();
     for (int row = clip.y0; row < clip.y1; ++row) fillSpan(row, clip.x0, clip.x1, color, blend);
 }

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-inline std::uint8_t mul255(unsigned a, unsigned b) { return std::uint8_t((a * b + 127) / 255); }
+inline std::uint8_t mul255(unsigned a, unsigned b) {
+    return std::uint8_t((a * b + 127) / 255);
+}
 
 void premultiply(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, src += 4, dst += 4) {
@@ -45,6 +47,7 @@ bool Texture2D::initWithData(const std::uint8_t* rgba, int width, int height) {
     premultiply(rgba, m_pixels.data(), n);
     m_width = width;
     m_height = height;
+    noteOpaque();
     return true;
 }
 
@@ -56,6 +59,7 @@ bool Texture2D::initWithPremultipliedData(std::vector<std::uint8_t> pixels, int 
     m_pixels = std::move(pixels);
     m_width = width;
     m_height = height;
+    noteOpaque();
     return true;
 }
 
@@ -64,6 +68,17 @@ void Texture2D::updateWithPremultipliedData(const std::uint8_t* pixels, int widt
     m_pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
     m_width = width;
     m_height = height;
+    noteOpaque();
+}
+
+void Texture2D::noteOpaque() {
+    m_opaque = true;
+    for (std::size_t i = 3; i < m_pixels.size(); i += 4) {
+        if (m_pixels[i] != 255) {
+            m_opaque = false;
+            return;
+        }
+    }
 }
 
 std::vector<std::uint8_t> Texture2D::copyStraightData() const {

@@ -46,12 +46,17 @@ public:
     void setPath(const std::string& path) { m_path = path; }
 
     bool hasPremultipliedAlpha() const { return true; }
+    // Every pixel has full alpha.
+    bool isOpaque() const { return m_opaque; }
 
 private:
+    void noteOpaque();
+
     std::vector<std::uint8_t> m_pixels;
     int m_width = 0;
     int m_height = 0;
     bool m_nearest = false;
+    bool m_opaque = false;
     std::string m_path;
 };
 

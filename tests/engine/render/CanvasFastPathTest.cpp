@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
@@ -384,6 +386,74 @@ TEST(CanvasFillFastPathTest, FillsWhatThePerPixelPathFills) {
             general,
             drawFill(FillCase{c.name, Color4B(0, 0, 0, 0), BlendFunc::ALPHA_PREMULTIPLIED, c.stencil}, false))
             << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+Texture2D* plainTexture(int w, int h, std::uint8_t alpha) {
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = std::uint8_t(i * 7), rgba[i + 1] = std::uint8_t(i / 5), rgba[i + 2] = 90,
+        rgba[i + 3] = alpha;
+    }
+    auto* t = new Texture2D();
+    EXPECT_TRUE(t->initWithData(rgba.data(), w, h));
+    t->autorelease();
+    return t;
+}
+
+// Layers stacked like a treatment's scenes: clipped content, then a full-screen background (opaque
+// or not, moved or not), then more clipped content and a dimmer on top.
+Node* stackedScene(std::uint8_t backgroundAlpha, Vec2 backgroundAt, float backgroundScale) {
+    Node* root = Node::create();
+    for (int layer = 0; layer < 2; ++layer) {
+        Sprite* back = Sprite::createWithTexture(plainTexture(40, 30, layer == 0 ? 255 : backgroundAlpha));
+        back->setPosition(layer == 0 ? Vec2(20, 15) : backgroundAt);
+        back->setScale(layer == 0 ? 1.f : backgroundScale);
+        root->addChild(back);
+        Sprite* lens = Sprite::createWithTexture(sheet(false));
+        ClippingNode* clip = ClippingNode::create(lens);
+        clip->setAlphaThreshold(0.5f);
+        clip->setPosition(18, 12);
+        Sprite* inside = Sprite::createWithTexture(sheet(false));
+        inside->setRotation(20.f + 10.f * layer);
+        clip->addChild(inside);
+        root->addChild(clip);
+        root->addChild(LayerColor::create(Color4B(0, 0, 0, 100), 25, 20));
+    }
+    return root;
+}
+
+// A scene drawn as a whole shows what drawing each call at once shows, and counts the same calls,
+// whether the top background hides everything under it or not.
+TEST(CanvasSceneTest, ASceneShowsWhatDrawingItCallByCallShows) {
+    struct Stack {
+        const char* name;
+        std::uint8_t alpha;
+        Vec2 at;
+        float scale;
+    } cases[] = {
+        {"opaque cover", 255, {20, 15}, 1.f},
+        {"scaled opaque cover", 255, {21.5f, 14.25f}, 1.3f},
+        {"translucent background", 200, {20, 15}, 1.f},
+        {"background short of an edge", 255, {20.5f, 15}, 1.f},
+    };
+    for (const Stack& c : cases) {
+        RefPtr<Node> scene = stackedScene(c.alpha, c.at, c.scale);
+        RefPtr<Canvas> whole = Canvas::create(40, 30);
+        whole->setClearColor(Color4B(30, 60, 90, 255));
+        whole->drawScene(scene.get());
+        RefPtr<Canvas> byCall = Canvas::create(40, 30);
+        byCall->clear(Color4B(30, 60, 90, 255));
+        scene->visit(byCall.get(), AffineTransform::IDENTITY);
+        EXPECT_EQ(std::vector<std::uint8_t>(whole->getData(), whole->getData() + 40 * 30 * 4),
+                  std::vector<std::uint8_t>(byCall->getData(), byCall->getData() + 40 * 30 * 4))
+            << c.name;
+        EXPECT_EQ(whole->getDrawCallCount(), byCall->getDrawCallCount()) << c.name;
+        EXPECT_EQ(whole->getDrawCallCount(), 8u) << c.name;
     }
 }
 
