@@ -141,26 +141,24 @@ public:
 
     // What the end of a treatment differs in from group to group.
     struct GroupEnd {
-        bool allFinished = false;  // every scene of the group was finished through its tools
         // The stored progress that makes this end the treatment's first completion (-1: the end
         // pays nothing), the coin total then stored (set, not added) and the map position then
         // written into MapScene::s_whichLevelCompleted.
-        int firstCompletionProgress = -1;
-        int coins = 0;
-        int mapPosition = 0;
-        engine::Armature* body = nullptr;  // plays `celebration` once
-        std::string celebration;
-        int roomId = 0;  // the clinic room with the closing caption
+        int firstCompletionProgress;
+        int coins;
+        int mapPosition;
+        const char* celebration;  // the body's movement, played once
+        int roomId;               // the clinic room with the closing caption
         // Seconds before the room; with roomAfterCelebration, before the celebration, whose end
         // then leads to the room (unfinishedDelay seconds later when nothing celebrates).
-        float delay = 1.f;
-        bool roomAfterCelebration = false;
-        float unfinishedDelay = 0.6f;
+        float delay;
+        bool roomAfterCelebration;
+        float unfinishedDelay;
     };
-    // The end of a treatment: the exit event; when every scene was finished, the first-completion
-    // reward, the finish event, the celebration with fireworks and the done sound; then the fade
-    // to the closing clinic room (once).
-    void endGroup(const GroupEnd& end);
+    // The end of a treatment: the exit event; when every scene was finished through its tools
+    // (allFinished), the first-completion reward, the finish event, the body's celebration with
+    // fireworks and the done sound; then the fade to the closing clinic room (once).
+    void endGroup(const GroupEnd& end, bool allFinished, engine::Armature* body);
 
     // Tool hooks, called through BonesLogic. Scenes call the base first, as a rule.
     // Down: stops the tool's pulse and points arrows at its rectangles.
@@ -328,7 +326,7 @@ private:
     static void payFirstCompletion(const GroupEnd& end);
     // The finish event, the celebration, the fireworks and the done sound; true while the body
     // plays the celebration.
-    bool celebrateGroupEnd(const GroupEnd& end);
+    bool celebrateGroupEnd(const GroupEnd& end, engine::Armature* body);
     void leaveGroup(int roomId);
     void stepNodeTo(engine::Node* node, int target, float step, bool fading, int tag,
                     const std::function<void()>& callback);

@@ -83,20 +83,20 @@ void CustomLevelLayer::backToMapScene(bool toMap, int roomId) {
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
 }
 
-void CustomLevelLayer::endGroup(const GroupEnd& end) {
+void CustomLevelLayer::endGroup(const GroupEnd& end, bool allFinished, engine::Armature* body) {
     sendExitEvent();
-    if (end.allFinished) payFirstCompletion(end);
+    if (allFinished) payFirstCompletion(end);
     const int roomId = end.roomId;
     if (!end.roomAfterCelebration) {
-        if (end.allFinished) celebrateGroupEnd(end);
+        if (allFinished) celebrateGroupEnd(end, body);
         runAction(
             engine::Sequence::create(engine::DelayTime::create(end.delay),
                                      engine::CallFunc::create([this, roomId]() { leaveGroup(roomId); })));
         return;
     }
     runAction(engine::Sequence::create(
-        engine::DelayTime::create(end.delay), engine::CallFunc::create([this, end]() {
-            if (end.allFinished && celebrateGroupEnd(end)) return;
+        engine::DelayTime::create(end.delay), engine::CallFunc::create([this, end, allFinished, body]() {
+            if (allFinished && celebrateGroupEnd(end, body)) return;
             const int room = end.roomId;
             runAction(
                 engine::Sequence::create(engine::DelayTime::create(end.unfinishedDelay),
@@ -113,11 +113,11 @@ void CustomLevelLayer::payFirstCompletion(const GroupEnd& end) {
     MapScene::s_whichLevelCompleted = end.mapPosition;
 }
 
-bool CustomLevelLayer::celebrateGroupEnd(const GroupEnd& end) {
+bool CustomLevelLayer::celebrateGroupEnd(const GroupEnd& end, engine::Armature* body) {
     sendFinishEvent();
     bool celebrating = false;
-    if (end.body) {
-        auto* animation = end.body->getAnimation();
+    if (body) {
+        auto* animation = body->getAnimation();
         if (end.roomAfterCelebration) {
             const int roomId = end.roomId;
             animation->setMovementEventCallFunc(
@@ -135,7 +135,7 @@ bool CustomLevelLayer::celebrateGroupEnd(const GroupEnd& end) {
     // Without the celebration's movement nothing would ever end it.
     if (end.roomAfterCelebration && !celebrating)
         engine::log("CustomLevelLayer: the patient cannot play \"%s\"; back to the clinic room after a pause",
-                    end.celebration.c_str());
+                    end.celebration);
     return celebrating;
 }
 

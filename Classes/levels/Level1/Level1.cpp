@@ -200,14 +200,5 @@ void Level1::allGameEnd(engine::Ref* /*sender*/) {
 void Level1::backToMapScene1() {
     playBody("default");
     hideHeartAndMark();
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.firstCompletionProgress = kFirstCompletionProgress;
-    end.coins = kFirstCompletionCoins;
-    end.mapPosition = kMapPosition;
-    end.body = m_pBody;
-    end.celebration = "smile";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

@@ -42,16 +42,9 @@ public:
     // Where the body lies: x in the design area, y from the visible bottom edge.
     static constexpr float kBodyX = 320.f;
     static constexpr float kBodyY = 700.f;
-    // Stored coin total after the treatment's first completion (set, not added).
-    static constexpr int kFirstCompletionCoins = 500;
-    // The stored progress that makes a completion the first one.
-    static constexpr int kFirstCompletionProgress = 1;
-    // Map position of this treatment, written into MapScene::s_whichLevelCompleted.
-    static constexpr int kMapPosition = 2;
-    // The clinic room's closing briefing of this treatment.
-    static constexpr int kClosingRoomId = 18;
-    // Seconds between the group end and the fade to the clinic room.
-    static constexpr float kGroupEndDelay = 1.f;
+    // The group end: stored progress 1 marks the first completion, which sets the coin total to 500
+    // and the map position 2; the body smiles and the closing room 18 opens after 1 s.
+    static constexpr GroupEnd kGroupEnd{1, 500, 2, "smile", 18, 1.f, false, 0.f};
     // Downward lash drag (points) that cuts the chest; at half of it the cut starts to show.
     static constexpr float kLashCutLength = 200.f;
     // Tag of the scene's own timed steps on this layer, stopped when the scene is skipped.

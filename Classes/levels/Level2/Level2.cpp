@@ -450,14 +450,5 @@ void Level2::goTo2_2() {
 }
 
 void Level2::backToMapScene1() {
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.firstCompletionProgress = kFirstCompletionProgress;
-    end.coins = kFirstCompletionCoins;
-    end.mapPosition = kMapPosition;
-    end.body = m_pBody;
-    end.celebration = "smile";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

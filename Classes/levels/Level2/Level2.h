@@ -35,16 +35,9 @@ public:
     static constexpr const char* kImagesSheet = "Levels/Level2/level2_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
     static constexpr const char* kXRayAnimation = "Level2_X_Ray_Anim";
-    // The stored progress that makes a completion the first one.
-    static constexpr int kFirstCompletionProgress = 0;
-    // Stored coin total after the treatment's first completion (set, not added).
-    static constexpr int kFirstCompletionCoins = 180;
-    // Map position of this treatment, written into MapScene::s_whichLevelCompleted.
-    static constexpr int kMapPosition = 1;
-    // The clinic room's closing briefing of this treatment.
-    static constexpr int kClosingRoomId = 19;
-    // Seconds between the group end and the fade to the clinic room.
-    static constexpr float kGroupEndDelay = 1.f;
+    // The group end: stored progress 0 marks the first completion, which sets the coin total to 180
+    // and the map position 1; the body smiles and the closing room 19 opens after 1 s.
+    static constexpr GroupEnd kGroupEnd{0, 180, 1, "smile", 19, 1.f, false, 0.f};
     // Opacity taken off the ice pack's spot per move inside it (of 255).
     static constexpr float kIcePackStep = 2.f;
     // Seconds each x-ray frame shows; the x-ray picture stays kXRayHold seconds after its last frame.

@@ -453,16 +453,5 @@ void Level3::backToMapScene1() {
     if (m_bGroupEnded) return;
     m_bGroupEnded = true;
     if (m_pBody) m_pBody->setVisible(true);
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.firstCompletionProgress = kFirstCompletionProgress;
-    end.coins = kFirstCompletionCoins;
-    end.mapPosition = kMapPosition;
-    end.body = m_pBody;
-    end.celebration = "smile";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    end.roomAfterCelebration = true;
-    end.unfinishedDelay = kUnfinishedReturnDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

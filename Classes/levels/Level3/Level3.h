@@ -40,16 +40,10 @@ public:
     // The body bone the incision and the last scene's pictures are placed by.
     static constexpr const char* kIncisionBone = "Layer10";
     static constexpr const char* kHiddenBone = "Layer11";
-    // Stored progress at which the end of this treatment is its first completion.
-    static constexpr int kFirstCompletionProgress = 2;
-    // Stored coin total after the first completion (set, not added).
-    static constexpr int kFirstCompletionCoins = 1000;
-    // Map position of this treatment, written into MapScene::s_whichLevelCompleted.
-    static constexpr int kMapPosition = 3;
-    static constexpr int kClosingRoomId = 20;
-    // Seconds from the group end to the celebration; without one, further seconds to the room.
-    static constexpr float kGroupEndDelay = 0.1f;
-    static constexpr float kUnfinishedReturnDelay = 0.6f;
+    // The group end: stored progress 2 marks the first completion, which sets the coin total to 1000
+    // and the map position 3; after 0.1 s the body smiles, and the end of the smile opens the closing
+    // room 20 (0.6 s later without one).
+    static constexpr GroupEnd kGroupEnd{2, 1000, 3, "smile", 20, 0.1f, true, 0.6f};
     // Opacity taken off a rubbed bone per move inside it (of 255).
     static constexpr float kIcePackStep = 6.f;
     // Seconds per x-ray frame; the picture stays kXRayHold seconds after its last frame.

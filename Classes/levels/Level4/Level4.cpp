@@ -37,9 +37,6 @@ constexpr int kHeadIdleIndex = 0;
 constexpr int kHeadWorkIndex = 1;
 constexpr float kZoomSeconds = 0.5f;
 constexpr float kSalivaSeconds = 2.f;
-// Seconds from the group end to the celebration, and to the return without one.
-constexpr float kGroupEndDelay = 0.1f;
-constexpr float kUnfinishedReturnDelay = 0.6f;
 
 }  // namespace
 
@@ -304,16 +301,5 @@ void Level4::backToMapScene1() {
         m_pBody->setVisible(true);
     }
     if (m_pHead) m_pHead->setVisible(false);
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.firstCompletionProgress = kFirstCompletionProgress;
-    end.coins = kFirstCompletionCoins;
-    end.mapPosition = kMapPosition;
-    end.body = m_pBody;
-    end.celebration = "happy";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    end.roomAfterCelebration = true;
-    end.unfinishedDelay = kUnfinishedReturnDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

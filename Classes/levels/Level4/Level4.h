@@ -30,12 +30,10 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level4/Level4_image1.png";
     static constexpr const char* kImagesSheet = "Levels/Level4/Level4_image1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
-    // The group end: the stored progress that marks a first completion, the coin total then
-    // set (not added), this treatment's map position and the closing clinic room.
-    static constexpr int kFirstCompletionProgress = 3;
-    static constexpr int kFirstCompletionCoins = 2000;
-    static constexpr int kMapPosition = 4;
-    static constexpr int kClosingRoomId = 21;
+    // The group end: stored progress 3 marks the first completion, which sets the coin total to 2000
+    // and the map position 4; after 0.1 s the body plays "happy", and its end opens the closing room
+    // 21 (0.6 s later without one).
+    static constexpr GroupEnd kGroupEnd{3, 2000, 4, "happy", 21, 0.1f, true, 0.6f};
     // Opacity (of 255) a bad tooth loses, and its good tooth gains, per knife move.
     static constexpr float kToothStep = 4.f;
     // Where the body and the head stand (design points) and how far the zoom lowers the body.

@@ -373,14 +373,5 @@ void Level5::allGameEnd(engine::Ref* /*sender*/) {
 }
 
 void Level5::backToMapScene1() {
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.firstCompletionProgress = kFirstCompletionProgress;
-    end.coins = kFirstCompletionCoins;
-    end.mapPosition = kMapPosition;
-    end.body = m_pBody;
-    end.celebration = "happy";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

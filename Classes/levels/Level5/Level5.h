@@ -36,16 +36,9 @@ public:
     static constexpr const char* kImagesTexture = "Levels/Level5/level1_images1.png";
     static constexpr const char* kImagesSheet = "Levels/Level5/level1_images1.plist";
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
-    // Stored coin total after the treatment's first completion (set, not added).
-    static constexpr int kFirstCompletionCoins = 3000;
-    // Stored progress that makes this group's end a first completion.
-    static constexpr int kFirstCompletionProgress = 4;
-    // Map position of this treatment, written into MapScene::s_whichLevelCompleted.
-    static constexpr int kMapPosition = 5;
-    // The clinic room's closing briefing of this treatment.
-    static constexpr int kClosingRoomId = 22;
-    // Seconds between the group end and the fade to the clinic room.
-    static constexpr float kGroupEndDelay = 1.f;
+    // The group end: stored progress 4 marks the first completion, which sets the coin total to 3000
+    // and the map position 5; the body plays "happy" and the closing room 22 opens after 1 s.
+    static constexpr GroupEnd kGroupEnd{4, 3000, 5, "happy", 22, 1.f, false, 0.f};
     // Opacity added to a wound's potion layer per move of the soaked cotton (of 255).
     static constexpr float kPotionStep = 4.f;
 

@@ -221,12 +221,5 @@ void Level6::skip() {
 }
 
 void Level6::backToMapScene1() {
-    // The last treatment stores nothing: its end opens nothing on the map.
-    GroupEnd end;
-    end.allFinished = IsAllGameFinished;
-    end.body = m_pBody;
-    end.celebration = "happy";
-    end.roomId = kClosingRoomId;
-    end.delay = kGroupEndDelay;
-    endGroup(end);
+    endGroup(kGroupEnd, IsAllGameFinished, m_pBody);
 }

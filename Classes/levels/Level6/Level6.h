@@ -51,10 +51,10 @@ public:
     static constexpr const char* kSiteBone = "alcohol";
     // The bone of the syringe that the player taps.
     static constexpr const char* kNeedleTapBone = "needletube_3";
-    static constexpr int kClosingRoomId = 23;
+    // The group end: no reward (the last treatment opens nothing on the map); the body plays "happy"
+    // and the closing room 23 opens after 1 s.
+    static constexpr GroupEnd kGroupEnd{-1, 0, 0, "happy", 23, 1.f, false, 0.f};
     static constexpr int kPlasterCount = 5;
-    // Seconds between the group end and the fade to the clinic room.
-    static constexpr float kGroupEndDelay = 1.f;
     // Squared change of the acceleration (g²) between two samples above which a shake counts.
     static constexpr double kShakeThreshold = 0.2;
     // Opacity the injection site gains per swab move inside it (of 255).

@@ -127,15 +127,8 @@ TEST_F(Level3GroupEndTest, ABodyThatCannotCelebrateStillReachesTheClosingRoom) {
     ASSERT_NE(openScene(), nullptr);
     clearLog();
     // The group end with a celebration the body's data does not have: no movement end would come.
-    CustomLevelLayer::GroupEnd end;
-    end.allFinished = true;
-    end.body = m_level->getBody();
-    end.celebration = "cartwheel";
-    end.roomId = 20;
-    end.delay = 0.1f;
-    end.roomAfterCelebration = true;
-    end.unfinishedDelay = 0.6f;
-    m_level->endGroup(end);
+    const CustomLevelLayer::GroupEnd end{2, 1000, 3, "cartwheel", 20, 0.1f, true, 0.6f};
+    m_level->endGroup(end, true, m_level->getBody());
     step(0.15);
     EXPECT_TRUE(celebrating());
     EXPECT_EQ(finishLines(), 1);
