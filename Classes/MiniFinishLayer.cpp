@@ -6,7 +6,6 @@
 #include "EncodedValues.h"
 #include "MiniGameLayer.h"
 #include "MiniGamesScene.h"
-#include "MiniPopupDrop.h"
 #include "StoredKeys.h"
 #include "engine/ui/Text.h"
 #include "services/AdsManager.h"
@@ -18,9 +17,7 @@ MiniFinishLayer* MiniFinishLayer::create(MiniGameLayer* game) {
 MiniFinishLayer::~MiniFinishLayer() = default;
 
 bool MiniFinishLayer::init(MiniGameLayer* game) {
-    if (!initWithFC(kLayoutFile, DEFAULT_COLOR)) return false;
-    m_pGameLayer = game;
-    mini_popup::liftLayout(m_pRootWidget);
+    if (!initPopup(kLayoutFile, game)) return false;
 
     auto text = [this](const char* name) { return dynamic_cast<engine::ui::Text*>(findUIChildByName(name)); };
     if (engine::ui::Text* score = text("text_score"))
@@ -30,17 +27,6 @@ bool MiniFinishLayer::init(MiniGameLayer* game) {
     if (engine::ui::Text* gems = text("text_number"))
         gems->setString("X " + std::to_string(game ? game->getCurrency() : 0));
     return true;
-}
-
-void MiniFinishLayer::onEnter() {
-    CoverLayer::onEnter();
-    playEnterAnim();
-}
-
-void MiniFinishLayer::playEnterAnim() {
-    if (m_bEntered) return;
-    m_bEntered = true;
-    mini_popup::dropLayout(m_pRootWidget);
 }
 
 void MiniFinishLayer::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

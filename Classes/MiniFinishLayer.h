@@ -1,13 +1,13 @@
 #pragma once
 
-#include "libs/CoverLayer.h"
+#include "MiniPopupLayer.h"
 
 class MiniGameLayer;
 
 // The game-over pop-up over a finished mini game: the score, the best score of the game and the
 // gems earned. Its layout drops in from above (2 s); "btn_ok" then leaves for a new chooser that
 // counts the earned gems in.
-class MiniFinishLayer : public namespaceQZ::CoverLayer {
+class MiniFinishLayer : public MiniPopupLayer {
 public:
     static constexpr const char* kLayoutFile = "UI/minipopup_gameover.ExportJson";
 
@@ -16,20 +16,14 @@ public:
 
     ~MiniFinishLayer() override;
 
-    void onEnter() override;
     void uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     using namespaceQZ::CoverLayer::init;
     virtual bool init(MiniGameLayer* game);
-
-    // The drop of the layout; runs once.
-    void playEnterAnim();
 
 protected:
     MiniFinishLayer() = default;
     template <typename T, typename... Args>
     friend T* engine::createWithInit(Args&&... args);
 
-    MiniGameLayer* m_pGameLayer = nullptr;  // borrowed: the pop-up is the game layer's child
-    bool m_bEntered = false;
     bool m_bLeaving = false;  // OK was pressed
 };

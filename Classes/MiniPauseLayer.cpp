@@ -3,7 +3,6 @@
 #include "AudioHelper.h"
 #include "MiniGameLayer.h"
 #include "MiniGamesScene.h"
-#include "MiniPopupDrop.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -17,21 +16,8 @@ MiniPauseLayer* MiniPauseLayer::create(MiniGameLayer* game) {
 MiniPauseLayer::~MiniPauseLayer() = default;
 
 bool MiniPauseLayer::init(MiniGameLayer* game) {
-    if (!initWithFC(kLayoutFile, DEFAULT_COLOR)) return false;
-    m_pGameLayer = game;
-    mini_popup::liftLayout(m_pRootWidget);
+    if (!initPopup(kLayoutFile, game)) return false;
     return true;
-}
-
-void MiniPauseLayer::onEnter() {
-    CoverLayer::onEnter();
-    playEnterAnim();
-}
-
-void MiniPauseLayer::playEnterAnim() {
-    if (m_bEntered) return;
-    m_bEntered = true;
-    mini_popup::dropLayout(m_pRootWidget);
 }
 
 void MiniPauseLayer::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "libs/CoverLayer.h"
+#include "MiniPopupLayer.h"
 
 class MiniGameLayer;
 
 // The pause pop-up over a paused mini game. Its layout drops in from above (2 s; its buttons
 // react only after the drop). "btn_restart" starts the same game anew, "btn_exit" leaves for the
 // chooser; any other button closes the pop-up and play goes on.
-class MiniPauseLayer : public namespaceQZ::CoverLayer {
+class MiniPauseLayer : public MiniPopupLayer {
 public:
     static constexpr const char* kLayoutFile = "UI/minipopup_pause.ExportJson";
 
@@ -16,19 +16,12 @@ public:
 
     ~MiniPauseLayer() override;
 
-    void onEnter() override;
     void uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) override;
     using namespaceQZ::CoverLayer::init;
     virtual bool init(MiniGameLayer* game);
-
-    // The drop of the layout; runs once.
-    void playEnterAnim();
 
 protected:
     MiniPauseLayer() = default;
     template <typename T, typename... Args>
     friend T* engine::createWithInit(Args&&... args);
-
-    MiniGameLayer* m_pGameLayer = nullptr;  // borrowed: the pop-up is the game layer's child
-    bool m_bEntered = false;
 };

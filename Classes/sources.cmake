@@ -24,5 +24,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MiniTipsLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MiniPauseLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MiniFinishLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MiniPopupLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MiniGamesScene.cpp
 )

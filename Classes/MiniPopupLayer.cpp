@@ -1,6 +1,4 @@
-#pragma once
-
-#include <functional>
+#include "MiniPopupLayer.h"
 
 #include "AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
@@ -10,20 +8,31 @@
 #include "engine/ui/Widget.h"
 #include "libs/VisibleRect.h"
 
-// The pause and game-over pop-ups keep their layout one visible height above its place, disabled,
-// until they enter; then it drops back with a bounce over 2 s and is enabled.
-namespace mini_popup {
-
+namespace {
 constexpr float kDropSeconds = 2.0f;
+}  // namespace
 
-inline void liftLayout(engine::ui::Widget* root) {
-    if (!root) return;
-    root->setEnabled(false);
-    root->setPosition(root->getPosition() + engine::Vec2(0.f, VisibleRect::visibleSize().height));
+bool MiniPopupLayer::initPopup(const char* layoutFile, MiniGameLayer* game) {
+    if (!initWithFC(layoutFile, DEFAULT_COLOR)) return false;
+    m_pGameLayer = game;
+    if (m_pRootWidget) {
+        m_pRootWidget->setEnabled(false);
+        m_pRootWidget->setPosition(m_pRootWidget->getPosition() +
+                                   engine::Vec2(0.f, VisibleRect::visibleSize().height));
+    }
+    return true;
 }
 
-inline void dropLayout(engine::ui::Widget* root) {
+void MiniPopupLayer::onEnter() {
+    CoverLayer::onEnter();
+    playEnterAnim();
+}
+
+void MiniPopupLayer::playEnterAnim() {
+    if (m_bEntered) return;
+    m_bEntered = true;
     AudioHelper::getInstance()->playSound("Sounds/Public/pop_up_open.mp3", false);
+    engine::ui::Widget* root = m_pRootWidget;
     if (!root) return;
     const engine::Vec2 place = root->getPosition() - engine::Vec2(0.f, VisibleRect::visibleSize().height);
     root->runAction(
@@ -32,5 +41,3 @@ inline void dropLayout(engine::ui::Widget* root) {
                                      static_cast<engine::ui::Widget*>(node)->setEnabled(true);
                                  })));
 }
-
-}  // namespace mini_popup
