@@ -9,9 +9,16 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/AnimationCache.h"
+#include "engine/render/BMFontConfiguration.h"
+#include "engine/render/LabelFontTTF.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/ArmatureDataManager.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
@@ -19,6 +26,38 @@ namespace clinic {
 namespace test {
 
 using engine::Vec2;
+
+namespace {
+
+std::vector<void (*)()>& resetHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+// What one test may leave behind for the next in the same process (members of a fixture add
+// search paths before SetUp, so this runs at the end of a test): the director's scenes and
+// services, the caches, the search paths, the stores and whatever the linked game registered.
+void resetProcessState() {
+    engine::Director::getInstance()->reset();
+    engine::AppRunner::reset();
+    for (auto hook : resetHooks()) hook();
+    engine::ArmatureDataManager::destroyInstance();
+    engine::AnimationCache::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::NotificationCenter::destroyInstance();
+    engine::BMFontConfiguration::purgeCache();
+    engine::LabelFontTTF::purgeCache();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+}
+
+}  // namespace
+
+void EngineTest::addResetHook(void (*hook)()) {
+    if (hook && std::find(resetHooks().begin(), resetHooks().end(), hook) == resetHooks().end())
+        resetHooks().push_back(hook);
+}
 
 void EngineTest::SetUp() {
     clearLog();
@@ -30,17 +69,17 @@ void EngineTest::SetUp() {
         std::lock_guard<std::mutex> lock(m_logMutex);
         m_log.push_back(line);
     });
-    engine::setAssertHandler([this](const char* expr, const char* message, const char* file, const char*,
-                                    int line) {
-        std::string text = message ? message : (expr ? expr : "");
-        int expecting;
-        {
-            std::lock_guard<std::mutex> lock(m_logMutex);
-            m_assertions.push_back(text);
-            expecting = m_expecting;
-        }
-        if (expecting == 0) ADD_FAILURE_AT(file, line) << "engine assertion: " << text;
-    });
+    engine::setAssertHandler(
+        [this](const char* expr, const char* message, const char* file, const char*, int line) {
+            std::string text = message ? message : (expr ? expr : "");
+            int expecting;
+            {
+                std::lock_guard<std::mutex> lock(m_logMutex);
+                m_assertions.push_back(text);
+                expecting = m_expecting;
+            }
+            if (expecting == 0) ADD_FAILURE_AT(file, line) << "engine assertion: " << text;
+        });
     char pattern[] = "/tmp/clinic-test-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     m_writableDir = made ? std::string(made) + "/" : std::string();
@@ -56,19 +95,20 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    director()->reset();
-    engine::AppRunner::reset();
+    resetProcessState();
     engine::setAssertHandler(nullptr);
     engine::Log::removeSink(m_sinkId);
-    engine::UserDefault::destroyInstance();
     if (!m_writableDir.empty()) {
-        ::nftw(m_writableDir.c_str(),
-               [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
-               FTW_DEPTH | FTW_PHYS);
+        ::nftw(
+            m_writableDir.c_str(),
+            [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+            FTW_DEPTH | FTW_PHYS);
     }
 }
 
-engine::GLView* EngineTest::view() const { return director()->getOpenGLView(); }
+engine::GLView* EngineTest::view() const {
+    return director()->getOpenGLView();
+}
 
 void EngineTest::step(double seconds) {
     if (seconds <= 0.0) return;
@@ -79,7 +119,9 @@ void EngineTest::stepFrames(unsigned int n) {
     for (unsigned int i = 0; i < n; ++i) director()->mainLoop(kFrame);
 }
 
-double EngineTest::now() const { return director()->getTotalTime(); }
+double EngineTest::now() const {
+    return director()->getTotalTime();
+}
 
 engine::Scene* EngineTest::runScene(engine::Scene* scene) {
     if (!scene) {
@@ -94,9 +136,13 @@ engine::Scene* EngineTest::runScene(engine::Scene* scene) {
     return scene;
 }
 
-engine::Scene* EngineTest::runEmptyScene() { return runScene(engine::Scene::create()); }
+engine::Scene* EngineTest::runEmptyScene() {
+    return runScene(engine::Scene::create());
+}
 
-engine::Scene* EngineTest::runningScene() const { return director()->getRunningScene(); }
+engine::Scene* EngineTest::runningScene() const {
+    return director()->getRunningScene();
+}
 
 engine::Node* EngineTest::find(const std::string& name) const {
     engine::Scene* scene = runningScene();

@@ -26,8 +26,14 @@ namespace test {
 // 640 x 960 view, design resolution 640 x 960, frame interval 1/60 s), a fresh audio record and
 // an empty log record; time only moves when the test steps the frame loop.
 //
-// Engine assertions fail the test unless they are expected (expectAssertion).
+// Engine assertions fail the test unless they are expected (expectAssertion). After each
+// test the caches, search paths, stores and the hooks' state are reset.
 class EngineTest : public ::testing::Test {
+public:
+    // Runs after every test, after the director's reset: a linked game library registers here
+    // what it keeps between plays.
+    static void addResetHook(void (*hook)());
+
 protected:
     static constexpr float kFrame = 1.f / 60.f;
 

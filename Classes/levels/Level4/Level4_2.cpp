@@ -70,6 +70,8 @@ bool Level4_2::init(Level4* entry) {
 
 void Level4_2::onExit() {
     engine::log("Level4_2::onExit");
+    // The next play starts without an earlier sample to compare with.
+    s_hasPreviousSample = false;
     CustomLevelLayer::onExit();
 }
 
@@ -181,7 +183,8 @@ void Level4_2::showBottleToShake(QZTool* tool) {
     m_pBottle->setName("Level4_2_bottle");
     add2ToolsLayer(m_pBottle, 50, engine::Node::INVALID_TAG);
     m_pBottle->setPosition(level4::toNodeSpace(m_pToolsLayer, level4::worldCenterOf(tool->m_pNormalSprite)));
-    const Vec2 target = level4::toNodeSpace(m_pToolsLayer, _G_GetPosition(320, 400, BORDER_DESIGN, BORDER_BOTTOM));
+    const Vec2 target =
+        level4::toNodeSpace(m_pToolsLayer, _G_GetPosition(320, 400, BORDER_DESIGN, BORDER_BOTTOM));
     engine::Sprite* bottle = m_pBottle;
     bottle->runAction(engine::Sequence::create(
         engine::MoveTo::create(1.f, target), engine::CallFunc::create([this, bottle]() {
@@ -299,7 +302,8 @@ void Level4_2::onNeedleMovementEnd(QZTool* tool, const std::string& movement) {
         m_pNeedle->getAnimation()->play("rotate_2", -1, 0);
     } else if (m_iNeedleState == 2 && movement == "rotate_2") {
         m_pNeedle->setPosition(m_pNeedle->getPosition() + Vec2(-100, 50));
-        if (engine::Armature* head = m_pLevel4 ? m_pLevel4->getHead() : nullptr) head->getAnimation()->play("hurt");
+        if (engine::Armature* head = m_pLevel4 ? m_pLevel4->getHead() : nullptr)
+            head->getAnimation()->play("hurt");
         m_pNeedle->getAnimation()->play("injection", -1, 0);
         m_pNeedle->getAnimation()->pause();
         addArrow(worldOf(m_pNeedle->getPosition() + Vec2(-80, 260)), DIRECTION_LEFT_DOWN);
@@ -315,7 +319,8 @@ void Level4_2::onNeedleMovementEnd(QZTool* tool, const std::string& movement) {
 }
 
 void Level4_2::finishInjection(QZTool* tool) {
-    if (engine::Armature* head = m_pLevel4 ? m_pLevel4->getHead() : nullptr) head->getAnimation()->playWithIndex(0);
+    if (engine::Armature* head = m_pLevel4 ? m_pLevel4->getHead() : nullptr)
+        head->getAnimation()->playWithIndex(0);
     tool->setVisible(true);
     if (!setToolDoneWithoutImage(tool, true, true)) return;
     if (m_pSwelling) m_pSwelling->setVisible(false);
@@ -335,7 +340,8 @@ void Level4_2::enterLight(QZTool* tool, const std::string& /*rectName*/) {
     if (m_pLight) {
         m_pLight->setName("Level4_2_light");
         m_pLight->setAnchorPoint(Vec2(0.2733f, 0.305f));
-        m_pLight->setPosition(m_pMouth ? m_pMouth->getPosition() : _G_GetPosition(320, 500, BORDER_DESIGN, BORDER_DESIGN));
+        m_pLight->setPosition(m_pMouth ? m_pMouth->getPosition()
+                                       : _G_GetPosition(320, 500, BORDER_DESIGN, BORDER_DESIGN));
         addToContentLayer(m_pLight, 2, engine::Node::INVALID_TAG);
     }
     if (setToolDoneWithoutImage(tool, false, true)) setGameFinish(false, 0.5f);

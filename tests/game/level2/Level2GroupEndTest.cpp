@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         Level2Fixture::SetUp();
         ASSERT_TRUE(jvmtest::startStandins());
+        javahost::clearCalls();
         setIntEncoded(StoredKeys::kCoins, 55);
     }
 
