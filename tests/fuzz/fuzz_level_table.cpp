@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/storage/FileUtils.h"
 #include "levels/CustomLevelLayer.h"
 
@@ -41,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int k = 0; k <= 8; ++k) total += CustomLevelLayer::getToolReward(row.first, k);
     total += CustomLevelLayer::getToolReward("", 1);
     layer->release();
+    engine::AutoreleasePool::getInstance()->clear();
     return total == 0x7fffffff ? 1 : 0;
 }

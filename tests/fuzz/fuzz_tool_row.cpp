@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
 #include "libs/CSVParse.h"
 #include "libs/runtimetool/tool_core/ToolRow.h"
 
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         volatile std::size_t n = tool.soundClick.size() + tool.toolName.size() + tool.targetPath.size();
         (void)n;
     }
+    // What create() autoreleased goes, as at a frame's end.
+    engine::AutoreleasePool::getInstance()->clear();
     return 0;
 }
