@@ -228,6 +228,12 @@ public:
     void dismissIndicator(const std::string& name);
 
     void createTableAndPlate();
+    // The table and plate, this layer as the tool manager's, then the bar of the tools CSV `file`
+    // (200 points high, pages `spacing` apart from the visible centre moved `originShift` along x)
+    // with its bottom centre at (visible centre x, 170) in the content layer at z 100 (`tag`),
+    // not draggable unless `keepDrag`. Null, logged for `owner`, when the CSV gives no bar.
+    ToolPageControl* makeToolBar(const std::string& file, const char* owner, float spacing, int tag = -1,
+                                 bool keepDrag = false, float originShift = 0.f);
     void createTable();
     void add2ToolsLayer(engine::Node* node, int zOrder, int tag);
     // A tool's working armature in the tools layer: made from `armatureName` and named `nodeName`

@@ -232,6 +232,25 @@ void CustomLevelLayer::dismissIndicator(const std::string& name) {
         m_pIndicatorLayer->removeChildByName(name, true);
 }
 
+ToolPageControl* CustomLevelLayer::makeToolBar(const std::string& file, const char* owner, float spacing,
+                                               int tag, bool keepDrag, float originShift) {
+    createTableAndPlate();
+    ToolManager::getInstance()->clear(true);
+    ToolManager::getInstance()->registerManager(this, 1);
+    const engine::Vec2 center = VisibleRect::center();
+    ToolPageControl* bar =
+        ToolPageControl::create(file, 200, engine::Vec2(center.x + originShift, 0), spacing);
+    if (!bar) {
+        engine::log("%s: no tool bar from %s; the scene has no tools", owner, file.c_str());
+        return nullptr;
+    }
+    bar->setAnchorPoint(engine::Vec2(0.5f, 0.f));
+    bar->setPosition(engine::Vec2(center.x, 170));
+    addToContentLayer(bar, 100, tag);
+    if (!keepDrag) bar->setCanDrag(false);
+    return bar;
+}
+
 void CustomLevelLayer::createTableAndPlate() {
     createTable();
     if (engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("plate.png")) {

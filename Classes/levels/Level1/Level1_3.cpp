@@ -87,19 +87,8 @@ void Level1_3::initModel() {
 }
 
 void Level1_3::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 40);
-    if (!m_pToolPageControl) {
-        engine::log("Level1_3: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolPageControl->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolPageControl, 100, 0);
-    m_pToolPageControl->setDragEnable(false);
+    m_pToolPageControl = makeToolBar(kToolsFile, "Level1_3", 40.f, 0);
+    if (!m_pToolPageControl) return;
     int index = 0;
     for (Tool* tool : m_pToolPageControl->m_tools) {
         if (index >= kBarTools) break;

@@ -144,19 +144,8 @@ void Level2_3::initModel() {
 }
 
 void Level2_3::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 80);
-    if (!m_pToolPageControl) {
-        engine::log("Level2_3: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolPageControl->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolPageControl, 100, engine::Node::INVALID_TAG);
-    m_pToolPageControl->setDragEnable(false);
+    m_pToolPageControl = makeToolBar(kToolsFile, "Level2_3", 80.f);
+    if (!m_pToolPageControl) return;
     // The positions logged below are the laid-out ones.
     m_pToolPageControl->doLayout();
     int index = 0;

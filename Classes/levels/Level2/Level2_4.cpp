@@ -168,19 +168,8 @@ void Level2_4::initKnees() {
 }
 
 void Level2_4::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 20);
-    if (!m_pToolPageControl) {
-        engine::log("Level2_4: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolPageControl->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolPageControl, 100, engine::Node::INVALID_TAG);
-    m_pToolPageControl->setDragEnable(false);
+    m_pToolPageControl = makeToolBar(kToolsFile, "Level2_4", 20.f);
+    if (!m_pToolPageControl) return;
     engine::Sprite* cut = m_pLevel2_2 ? m_pLevel2_2->getScar() : nullptr;
     if (!cut) engine::log("Level2_4: no cut picture of the second scene; its tools have no targets");
     int index = 0;

@@ -84,19 +84,8 @@ void Level3_2::initModel() {
 }
 
 void Level3_2::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 0);
-    if (!m_pToolPageControl) {
-        engine::log("Level3_2: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolPageControl->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolPageControl, 100, engine::Node::INVALID_TAG);
-    m_pToolPageControl->setCanDrag(false);
+    m_pToolPageControl = makeToolBar(kToolsFile, "Level3_2", 0.f);
+    if (!m_pToolPageControl) return;
     int index = 0;
     for (Tool* tool : m_pToolPageControl->m_tools) {
         if (index >= kRegisteredTools) break;

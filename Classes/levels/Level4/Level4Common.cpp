@@ -15,20 +15,7 @@ namespace level4 {
 using engine::Vec2;
 
 ToolPageControl* makeToolBar(CustomLevelLayer* layer, const std::string& csvFile, const char* owner) {
-    layer->createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(layer, 1);
-    const Vec2 center = VisibleRect::center();
-    ToolPageControl* bar = ToolPageControl::create(csvFile, 200, Vec2(center.x, 0), 0);
-    if (!bar) {
-        engine::log("%s: no tool bar from %s; the scene has no tools", owner, csvFile.c_str());
-        return nullptr;
-    }
-    bar->setAnchorPoint(Vec2(0.5f, 0.f));
-    bar->setPosition(Vec2(center.x, 170));
-    layer->addToContentLayer(bar, 100, engine::Node::INVALID_TAG);
-    bar->setCanDrag(false);
-    return bar;
+    return layer->makeToolBar(csvFile, owner, 0.f);
 }
 
 void shiftBarTool(ToolPageControl* bar, Tool* tool, const Vec2& delta) {

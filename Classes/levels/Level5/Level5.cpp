@@ -122,18 +122,8 @@ void Level5::initModel() {
 }
 
 void Level5::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolPageControl = ToolPageControl::create(kToolsFile, 200, Vec2(center.x - 200, 0), 20);
-    if (!m_pToolPageControl) {
-        engine::log("Level5: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolPageControl->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolPageControl->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolPageControl, 100, engine::Node::INVALID_TAG);
+    m_pToolPageControl = makeToolBar(kToolsFile, "Level5", 20.f, engine::Node::INVALID_TAG, true, -200.f);
+    if (!m_pToolPageControl) return;
     int index = 0;
     for (Tool* t : m_pToolPageControl->m_tools) {
         if (auto* tool = dynamic_cast<QZTool*>(t)) initToolDelegate(tool, index);

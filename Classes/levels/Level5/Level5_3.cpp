@@ -135,20 +135,9 @@ void Level5_3::initModel() {
 }
 
 void Level5_3::initToolPage() {
-    createTableAndPlate();
-    ToolManager::getInstance()->clear(true);
-    ToolManager::getInstance()->registerManager(this, 1);
-    const Vec2 center = VisibleRect::center();
-    m_pToolBar = ToolPageControl::create(kToolsFile, 200, Vec2(center.x, 0), 0);
+    m_pToolBar = makeToolBar(kToolsFile, "Level5_3", 0.f);
     m_pToolPageControl = m_pToolBar;
-    if (!m_pToolBar) {
-        engine::log("Level5_3: no tool bar from %s", kToolsFile);
-        return;
-    }
-    m_pToolBar->setAnchorPoint(Vec2(0.5f, 0.f));
-    m_pToolBar->setPosition(Vec2(center.x, 170));
-    addToContentLayer(m_pToolBar, 100, engine::Node::INVALID_TAG);
-    m_pToolBar->setCanDrag(false);
+    if (!m_pToolBar) return;
     int index = 0;
     for (Tool* t : m_pToolBar->m_tools) {
         auto* tool = dynamic_cast<QZTool*>(t);
