@@ -107,6 +107,8 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        TestGame::s_gameTime = 45;
+        TestGame::s_physics = false;
         TestGame::s_destroyed = 0;
         TestGame::s_destroyedLeaving = 0;
         engine::TextureCache::getInstance()->setSynchronousForTests(true);
