@@ -3,14 +3,46 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "desktop/ScriptPlayer.h"
+#include "engine/base/Log.h"
 #include "engine/render/Canvas.h"
 
 namespace desktop {
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
+
+bool Window::isProcessorRasteriser(const std::string& glRenderer) {
+    std::string name;
+    for (char c : glRenderer) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* software : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+bool Window::createWindow(const std::string& title, int width, int height, std::string& error) {
+    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE);
+    if (m_window) return true;
+    error = std::string("SDL window: ") + SDL_GetError();
+    close();
+    return false;
+}
+
+std::string Window::glRendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name) return {};
+    if (std::string(info.name).compare(0, 6, "opengl") != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
 
 bool Window::hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -30,26 +62,40 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
         scale = std::min({1.f, 0.95f * usable.h / height, 0.95f * usable.w / width});
-    m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(1, static_cast<int>(width * scale)),
-                                std::max(1, static_cast<int>(height * scale)), SDL_WINDOW_RESIZABLE);
-    if (!m_window) {
-        error = std::string("SDL window: ") + SDL_GetError();
-        close();
-        return false;
-    }
+    const int windowWidth = std::max(1, static_cast<int>(width * scale));
+    const int windowHeight = std::max(1, static_cast<int>(height * scale));
+    if (!createWindow(title, windowWidth, windowHeight, error)) return false;
+    const char* chosenDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    std::string glName = m_renderer ? glRendererName() : std::string();
+    if (m_renderer && !(chosenDriver && *chosenDriver) && isProcessorRasteriser(glName)) {
+        // A GL that rasterises on the processor (llvmpipe under Xvfb) spends several cores on one
+        // scaled quad a frame; SDL's own blitter shows the same picture for a fraction of that.
+        engine::log("host: the GL renderer \"%s\" draws on the processor", glName.c_str());
+        SDL_DestroyRenderer(m_renderer);
+        m_renderer = nullptr;
+        // The GL window is dropped too, so that the software frames go straight to X.
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        if (!createWindow(title, windowWidth, windowHeight, error)) return false;
+    }
+    if (!m_renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!m_renderer) {
         error = std::string("SDL renderer: ") + SDL_GetError();
         close();
         return false;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name) engine::log("host: renderer %s", info.name);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // Letterboxed scaling; mouse positions arrive in canvas pixels.
     SDL_RenderSetLogicalSize(m_renderer, width, height);
     // Canvas bytes are R, G, B, A in memory.
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture) {
         error = std::string("SDL texture: ") + SDL_GetError();
         close();
@@ -121,6 +167,8 @@ bool Window::pollEvents(HostInput& input, const engine::Canvas& canvas) {
                     m_shakeRequested = true;
                 break;
             case SDL_WINDOWEVENT:
+                // Events of the GL window given up at opening are not this window's.
+                if (event.window.windowID != SDL_GetWindowID(m_window)) break;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // A finger held while the game leaves the screen is lifted.
                     if (m_mouseDown) {

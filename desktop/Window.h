@@ -43,7 +43,14 @@ public:
 
     void present(const engine::Canvas& canvas);
 
+    // Whether a GL renderer string (GL_RENDERER) names a rasteriser that runs on the processor.
+    static bool isProcessorRasteriser(const std::string& glRenderer);
+
 private:
+    bool createWindow(const std::string& title, int width, int height, std::string& error);
+    // GL_RENDERER of the renderer's current GL context; empty for other renderers.
+    std::string glRendererName() const;
+
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;

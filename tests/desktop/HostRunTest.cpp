@@ -278,6 +278,8 @@ TEST(HostRun, WindowUnderXvfbTakesTheScriptedTapAndShowsWhatHeadlessDraws) {
     RunResult window = host.run(windowArgs, "xvfb-run");
     ASSERT_EQ(window.exitCode, 0) << window.stderrText;
     ASSERT_NE(find(window.trace, "log", "text", "host: window 640x960"), nullptr) << window.stderrText;
+    // Xvfb's GL rasterises on the processor, so SDL's own software renderer presents.
+    EXPECT_NE(find(window.trace, "log", "text", "host: renderer software"), nullptr) << window.stderrText;
     const auto* popup = find(window.trace, "scene", "name", "namespaceQZ::QZPopups");
     ASSERT_NE(popup, nullptr);
     EXPECT_NEAR((*popup)["t"].get<double>(), 1.1, 1e-4);
