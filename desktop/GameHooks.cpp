@@ -1,6 +1,6 @@
 #include "desktop/GameHooks.h"
 
-#include "LevelScene.h"
+#include "screens/LevelScene.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"

@@ -1,6 +1,6 @@
 #include "jni/main.h"
 
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 #include "engine/platform/AndroidLog.h"
 
 extern "C" void engine_android_app_init(JNIEnv*, jobject) {

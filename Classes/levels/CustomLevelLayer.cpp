@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "AudioHelper.h"
-#include "EncodedValues.h"
-#include "StoredKeys.h"
+#include "app/AudioHelper.h"
+#include "app/EncodedValues.h"
+#include "app/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"

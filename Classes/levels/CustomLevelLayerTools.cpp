@@ -1,7 +1,7 @@
 // Tools, hint arrows, tool-done, opacity steps and the tool bar's pages of the level layer.
 #include <algorithm>
 
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

@@ -6,3 +6,6 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CustomLevelLayerPopups.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LevelGroupEntry.cpp
 )
+list(APPEND GAME_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/BonesLogic.cpp
+)

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "LevelScene.h"
+#include "screens/LevelScene.h"
 #include "desktop/GameHooks.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"

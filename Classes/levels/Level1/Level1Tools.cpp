@@ -1,5 +1,5 @@
 // The tool steps of the chest surgery's first scene.
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

@@ -2,7 +2,7 @@
 // and bone fixing, reached when the scene's tools file names these tools.
 #include <cmath>
 
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "AudioHelper.h"
-#include "MapScene.h"
+#include "app/AudioHelper.h"
+#include "screens/MapScene.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "AudioHelper.h"
+#include "app/AudioHelper.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"

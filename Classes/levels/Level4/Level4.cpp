@@ -1,7 +1,7 @@
 #include "levels/Level4/Level4.h"
 
-#include "AudioHelper.h"
-#include "MapScene.h"
+#include "app/AudioHelper.h"
+#include "screens/MapScene.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"

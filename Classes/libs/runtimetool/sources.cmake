@@ -1,4 +1,3 @@
 list(APPEND GAME_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/BonesLogic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpaTool.cpp
 )

@@ -1,11 +1,11 @@
-#include "GameApplication.h"
+#include "app/GameApplication.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
 
-#include "HomeScene.h"
-#include "SplashScreen.h"
+#include "screens/HomeScene.h"
+#include "screens/SplashScreen.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/GLView.h"

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "AudioHelper.h"
-#include "DataHelper.h"
-#include "HomeScene.h"
-#include "StoryScene.h"
+#include "app/AudioHelper.h"
+#include "app/DataHelper.h"
+#include "screens/HomeScene.h"
+#include "screens/StoryScene.h"
 #include "engine/storage/UserDefault.h"
 #include "libs/qel_extends/QZUserDefault.h"
-#include "tests/game/map/MapFixture.h"
-#include "tests/game/mini/MiniFixture.h"
+#include "tests/game/screens/map/MapFixture.h"
+#include "tests/game/minigames/MiniFixture.h"
 #include "tests/jni/support/JvmTest.h"
 
 namespace {

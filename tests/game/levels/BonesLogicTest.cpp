@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "libs/runtimetool/BonesLogic.h"
+#include "levels/BonesLogic.h"
 #include "libs/runtimetool/tool_core/RuntimeFactory.h"
 #include "tests/game/levels/LevelFixture.h"
 

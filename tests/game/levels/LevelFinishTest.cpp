@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EncodedValues.h"
-#include "StoredKeys.h"
+#include "app/EncodedValues.h"
+#include "app/StoredKeys.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"

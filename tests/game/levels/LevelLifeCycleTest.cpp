@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "EncodedValues.h"
-#include "StoredKeys.h"
+#include "app/EncodedValues.h"
+#include "app/StoredKeys.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "LevelScene.h"
+#include "screens/LevelScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
