@@ -3,43 +3,23 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/render/Canvas.h"
 #include "levels/Level1/Level1_Plugin.h"
 #include "libs/QZTouchableSprite.h"
 #include "tests/game/levels/Level1/Level1LateFixture.h"
+#include "tests/support/ScreenSpots.h"
 
 namespace level1_test {
 namespace {
 
-// A spot of a picture: the node, a point of its own box as fractions of its size (clear of the
-// placeholder's border and label), and the colour the picture has there.
-struct Spot {
-    const char* what;
-    engine::Node* node;
-    Vec2 at;
-    engine::Color4B colour;
-};
+using clinic::test::ScreenSpot;
 
 class Level1ScreenshotTest : public Level1LateFixture {
 protected:
-    // Draws the running scene, saves it and checks that each spot shows its picture's colour.
-    void save(const std::string& name, std::initializer_list<Spot> spots) {
-        engine::RefPtr<engine::Canvas> canvas = engine::Canvas::create();
-        canvas->setClearColor(engine::Color4B::BLACK);
-        canvas->drawScene(runningScene());
-        EXPECT_TRUE(canvas->saveToFile(name));
-        for (const Spot& spot : spots) {
-            ASSERT_NE(spot.node, nullptr) << name << ": " << spot.what;
-            const engine::Size size = spot.node->getContentSize();
-            const Vec2 world =
-                spot.node->convertToWorldSpace(Vec2(size.width * spot.at.x, size.height * spot.at.y));
-            const engine::Color4B shown = canvas->getPixelAtPoint(world);
-            for (int c = 0; c < 3; ++c) {
-                const int got = c == 0 ? shown.r : c == 1 ? shown.g : shown.b;
-                const int want = c == 0 ? spot.colour.r : c == 1 ? spot.colour.g : spot.colour.b;
-                EXPECT_NEAR(got, want, 6) << name << ": " << spot.what << " channel " << c;
-            }
-        }
+    // Draws the running scene, saves it and checks that each spot of its node shows its picture's
+    // colour; every spot here names a node (a point of its box as fractions of its size).
+    void save(const std::string& name, std::initializer_list<ScreenSpot> spots) {
+        for (const ScreenSpot& spot : spots) ASSERT_NE(spot.node, nullptr) << name << ": " << spot.what;
+        clinic::test::saveAndCheckSpots(runningScene(), name, spots);
     }
 };
 
