@@ -261,6 +261,8 @@ public:
     void addNewScene(engine::Node* node);
     void removeMoreGameButton();
 
+    // The bar turns to its next page in 0.2 s (nothing on the last page or without a bar).
+    void turnToolBar();
     // Opacity steps: the new opacity, or -1 without a node (or a bone without display).
     int fadeNode(engine::Node* node, float step);
     int fadeBone(engine::Bone* bone, float step);

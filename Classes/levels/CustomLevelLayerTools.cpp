@@ -364,6 +364,10 @@ int CustomLevelLayer::fadeNode(engine::Node* node, float step) {
     return value;
 }
 
+void CustomLevelLayer::turnToolBar() {
+    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
+}
+
 int CustomLevelLayer::fadeBone(engine::Bone* bone, float step) {
     if (!bone) return -1;
     return fadeNode(bone->getDisplayRenderNode(), step);

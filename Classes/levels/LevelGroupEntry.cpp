@@ -1,7 +1,10 @@
 #include "levels/LevelGroupEntry.h"
 
+#include "app/AudioHelper.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
+#include "libs/runtimetool/tool_core/QZTool.h"
 
 void LevelGroupEntry::onEnter() {
     CustomLevelLayer::onEnter();
@@ -21,4 +24,18 @@ void LevelGroupEntry::allGameEnd(engine::Ref* /*sender*/) {
 
 void LevelGroupEntry::playBody(const std::string& movement, int loop) {
     if (m_pBody) m_pBody->getAnimation()->play(movement, -1, loop);
+}
+
+void LevelGroupEntry::moveIcePack(QZTool* tool, const std::string& rectName, const engine::Vec2& point,
+                                  float step, const char* swabSound) {
+    AudioHelper::getInstance()->playLoopSound(swabSound, 1.5f, 2);
+    engine::Bone* bone = m_pBody ? m_pBody->getBone(rectName) : nullptr;
+    // A missing bone (or display) counts as faded already.
+    if (fadeBone(bone, step) >= 1) return;
+    AudioHelper::getInstance()->stopLoopSound();
+    tool->removeBoneRect(rectName);
+    if (setToolDoneWithoutImage(tool, true, true)) {
+        onToolUp(tool, point);
+        turnToolBar();
+    }
 }

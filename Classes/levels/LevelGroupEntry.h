@@ -31,6 +31,11 @@ public:
 protected:
     // The body plays movement (loop -1: as its animation data sets); nothing without a body.
     void playBody(const std::string& movement, int loop = -1);
+    // The ice pack rubbed over the body's bone rectName: the swab sound loops while the bone's
+    // display fades by `step` a move; when it is clear the rectangle goes and, once the tool is
+    // done, the finger lets go and the bar turns.
+    void moveIcePack(QZTool* tool, const std::string& rectName, const engine::Vec2& point, float step,
+                     const char* swabSound);
 
     engine::Armature* m_pBody = nullptr;  // borrowed: child of the content layer
     std::string m_bodyName;

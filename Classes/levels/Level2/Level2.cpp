@@ -144,10 +144,6 @@ void Level2::initToolPage() {
     }
 }
 
-void Level2::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 engine::Sprite* Level2::layPicture(engine::Sprite* sprite, const Vec2& worldPoint, int z) {
     if (!sprite) return nullptr;
     sprite->setAnchorPoint(Vec2(0.f, 1.f));
@@ -217,7 +213,7 @@ void Level2::onToolEnterRect(QZTool* tool, const std::string& rectName, const Ve
 
 void Level2::onToolMoveInRect(QZTool* tool, const std::string& rectName, const Vec2& point) {
     if (!tool || tool->getName() != "icepack") return;
-    moveIcePack(tool, std::string(rectName), point);
+    moveIcePack(tool, std::string(rectName), point, kIcePackStep, kSwabSound);
 }
 
 void Level2::enterHat(QZTool* tool, const std::string& rectName) {
@@ -260,19 +256,6 @@ void Level2::enterCloth(QZTool* tool, const std::string& rectName) {
     tool->removeBoneRect(rectName);
     if (setToolDoneWithoutImage(tool, true, true)) {
         tool->setVisible(false);
-        turnToolBar();
-    }
-}
-
-void Level2::moveIcePack(QZTool* tool, const std::string& rectName, const Vec2& point) {
-    AudioHelper::getInstance()->playLoopSound(kSwabSound, 1.5f, 2);
-    engine::Bone* bone = m_pBody ? m_pBody->getBone(rectName) : nullptr;
-    // A missing bone (or display) counts as faded already.
-    if (fadeBone(bone, kIcePackStep) >= 1) return;
-    AudioHelper::getInstance()->stopLoopSound();
-    tool->removeBoneRect(rectName);
-    if (setToolDoneWithoutImage(tool, true, true)) {
-        onToolUp(tool, point);
         turnToolBar();
     }
 }

@@ -81,8 +81,6 @@ public:
 private:
     // Puts "Level2_X_Ray_Anim" into the animation cache from the scene's sheet.
     void createXRayAnimation();
-    // Bar turn to the next page (nothing on the last page or without a bar).
-    void turnToolBar();
     // A picture from a file or a sprite frame, anchored top-left at a world point in the content layer.
     engine::Sprite* layPicture(engine::Sprite* sprite, const engine::Vec2& worldPoint, int z);
     void enterHat(QZTool* tool, const std::string& rectName);
@@ -91,7 +89,6 @@ private:
     void enterSyringe(QZTool* tool, const std::string& rectName);
     void enterLight(QZTool* tool, const std::string& rectName);
     void enterXRay(QZTool* tool, const std::string& rectName);
-    void moveIcePack(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     // The syringe's first appearance at rect: touch, movement and frame callbacks, approach.
     void createSyringe(QZTool* tool, const engine::Rect& rect);
     // The end of the injection: the syringe leaves and the tool is done.

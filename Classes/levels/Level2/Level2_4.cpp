@@ -199,10 +199,6 @@ void Level2_4::initSpecialTools() {
     }
 }
 
-void Level2_4::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 QZTool* Level2_4::currentTool() const {
     return m_iCurrentTool >= 0 ? getToolAt(static_cast<std::size_t>(m_iCurrentTool)) : nullptr;
 }

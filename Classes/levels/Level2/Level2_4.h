@@ -103,8 +103,6 @@ public:
 private:
     // Fills the picker's buttons from "<folder>/items_%d.png" of the sprite-frame cache.
     void fillItems(const char* folder);
-    // Bar turn to the next page (nothing on the last page or without a bar).
-    void turnToolBar();
     // The registered tool at m_iCurrentTool, or null past the last one.
     QZTool* currentTool() const;
     void enterRib(QZTool* tool, const std::string& rectName);

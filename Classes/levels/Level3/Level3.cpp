@@ -204,10 +204,6 @@ void Level3::createXRayAnimation() {
                              kXRayAnimation);
 }
 
-void Level3::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 void Level3::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
     if (!tool) return;
@@ -246,7 +242,7 @@ void Level3::onToolEnterRect(QZTool* tool, const std::string& rectName, const Ve
 
 void Level3::onToolMoveInRect(QZTool* tool, const std::string& rectName, const Vec2& point) {
     if (!tool || tool->getName() != "icepack") return;
-    moveIcePack(tool, std::string(rectName), point);
+    moveIcePack(tool, std::string(rectName), point, kIcePackStep, kSwabSound);
 }
 
 void Level3::enterXRay(QZTool* tool, const std::string& rectName) {
@@ -275,19 +271,6 @@ void Level3::finishXRay(QZTool* tool) {
         playBody("default");
         AudioHelper::getInstance()->stopAllSound();
         AudioHelper::getInstance()->playSound("Sounds/Public/done.mp3");
-        turnToolBar();
-    }
-}
-
-void Level3::moveIcePack(QZTool* tool, const std::string& rectName, const Vec2& point) {
-    AudioHelper::getInstance()->playLoopSound(kSwabSound, 1.5f, 2);
-    engine::Bone* bone = m_pBody ? m_pBody->getBone(rectName) : nullptr;
-    // A missing bone (or display) counts as faded already.
-    if (fadeBone(bone, kIcePackStep) >= 1) return;
-    AudioHelper::getInstance()->stopLoopSound();
-    tool->removeBoneRect(rectName);
-    if (setToolDoneWithoutImage(tool, true, true)) {
-        onToolUp(tool, point);
         turnToolBar();
     }
 }

@@ -96,15 +96,12 @@ public:
 
 private:
     void createXRayAnimation();
-    // Bar turn to the next page (nothing on the last page or without a bar).
-    void turnToolBar();
     void enterXRay(QZTool* tool, const std::string& rectName);
     // The end of the x-ray picture (or of a step that had none to show).
     void finishXRay(QZTool* tool);
     void enterKnife(QZTool* tool, const std::string& rectName);
     void enterScissors1(QZTool* tool, const std::string& rectName);
     void enterScissors2(QZTool* tool, const std::string& rectName);
-    void moveIcePack(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     // The incision opened: the last step of the scene.
     void finishScissors(QZTool* tool);
     // The world point in the node's space (unchanged without a node).

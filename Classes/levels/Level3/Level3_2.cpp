@@ -110,10 +110,6 @@ void Level3_2::initSpecialTools() {
     }
 }
 
-void Level3_2::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 void Level3_2::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
 }

@@ -65,7 +65,6 @@ public:
     engine::Armature* getSander() const { return m_pSander; }
 
 private:
-    void turnToolBar();
     void enterPump(QZTool* tool, const std::string& rectName);
     void finishPumpStroke(QZTool* tool);
     void enterSaw(QZTool* tool, const std::string& rectName);

@@ -177,10 +177,6 @@ void Level3_3::initSpecialTools() {
     if (QZTool* knee = getToolByName("knee")) knee->setClickLogicDown(true);
 }
 
-void Level3_3::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 void Level3_3::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
     if (!tool || tool->getName() != "knee") return;

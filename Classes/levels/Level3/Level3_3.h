@@ -96,7 +96,6 @@ public:
     engine::Vec2 getReferencePoint() const;
 
 private:
-    void turnToolBar();
     QZTool* currentTool() const;
     QZTool* kneeTool() const;
     engine::Sprite* incision() const;

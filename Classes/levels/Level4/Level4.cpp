@@ -200,8 +200,7 @@ void Level4::changeModel() {
     if (m_pBody) m_pBody->setVisible(false);
     createHead();
     if (QZTool* knife = getToolAt(1)) knife->bindArmature(m_pHead);
-    if (setToolDoneWithoutImage(getToolAt(0), true, true) && m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
+    if (setToolDoneWithoutImage(getToolAt(0), true, true)) turnToolBar();
 }
 
 void Level4::moveToothKnife(QZTool* tool, const std::string& rectName, const Vec2& point) {

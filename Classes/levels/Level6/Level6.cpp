@@ -168,10 +168,6 @@ void Level6::initSpecialTools() {
     if (QZTool* paste = getToolByName("paste")) paste->setClickLogicDown(true);
 }
 
-void Level6::turnToolBar() {
-    if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
-}
-
 Vec2 Level6::toSpace(engine::Node* layer, const Vec2& world) {
     return layer ? layer->convertToNodeSpace(world) : world;
 }

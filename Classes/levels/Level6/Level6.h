@@ -112,7 +112,6 @@ public:
     engine::EventListenerAcceleration* getAccelerationListener() const { return m_pAccelerationListener; }
 
 private:
-    void turnToolBar();
     // The display of the body's injection site ("alcohol", else "alcohol_1"), or null.
     engine::Node* siteDisplay() const;
     // World point to the space of a sub-layer (the point itself without the layer).
