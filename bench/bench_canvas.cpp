@@ -18,6 +18,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpans.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -162,6 +163,19 @@ void BM_CanvasFrame300Sprites(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_CanvasFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same frame with the SSE2 row kernels only, as on a processor without AVX2.
+void BM_CanvasFrame300SpritesSse2(benchmark::State& state) {
+    Frame frame;
+    const bool avx2 = engine::spans::usesAvx2();
+    engine::spans::setAvx2(false);
+    timeFrames(state, [&] {
+        frame.canvas->drawScene(frame.root.get());
+        benchmark::DoNotOptimize(frame.canvas->getData());
+    });
+    engine::spans::setAvx2(avx2);
+}
+BENCHMARK(BM_CanvasFrame300SpritesSse2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same frame through SDL2's software renderer on a 640 x 960 surface.
 void BM_SdlSoftwareFrame300Sprites(benchmark::State& state) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The canvas's vector row kernels (internal to the rasterizer). Every kernel gives the same
-// bytes as the per-pixel code in CanvasDraw.cpp: the same integer formulas, four or two pixels
-// at a time.
+// bytes as the per-pixel code in CanvasDraw.cpp: the same integer formulas, four pixels at a
+// time (eight with AVX2).
 #include <cstdint>
 
 namespace engine {
@@ -27,6 +27,11 @@ void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1,
 void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
                  std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
                  const Mod& mod);
+
+// Whether the kernels run their AVX2 build (on where the processor has it). Tests turn it off
+// to check the SSE2 build on the same machine; turning it on where there is no AVX2 does nothing.
+bool usesAvx2();
+void setAvx2(bool on);
 
 // One premultiplied colour (packed r, g, b, a from the low byte) into columns [x0, x1).
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasSpans.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
@@ -303,11 +304,9 @@ protected:
     }
 };
 
-// The row kernels give the per-pixel path's bytes, pixel for pixel.
-TEST_P(CanvasFastPathTest, DrawsWhatThePerPixelPathDraws) {
-    const Case& c = GetParam();
-    std::vector<std::uint8_t> general = draw(c, false);
-    std::vector<std::uint8_t> fast = draw(c, true);
+// Fails with the first pixel that differs.
+void expectSame(const Case& c, const std::vector<std::uint8_t>& general,
+                const std::vector<std::uint8_t>& fast, const char* kernels) {
     int differing = 0;
     std::string first;
     for (std::size_t i = 0; i < general.size(); i += 4) {
@@ -321,7 +320,20 @@ TEST_P(CanvasFastPathTest, DrawsWhatThePerPixelPathDraws) {
                     std::to_string(fast[i + 2]) + "," + std::to_string(fast[i + 3]);
         }
     }
-    EXPECT_EQ(differing, 0) << c.name << ": " << first;
+    EXPECT_EQ(differing, 0) << c.name << " (" << kernels << "): " << first;
+}
+
+// The row kernels, in their SSE2 and their AVX2 build, give the per-pixel path's bytes, pixel
+// for pixel.
+TEST_P(CanvasFastPathTest, DrawsWhatThePerPixelPathDraws) {
+    const Case& c = GetParam();
+    std::vector<std::uint8_t> general = draw(c, false);
+    const bool avx2 = spans::usesAvx2();
+    for (bool wide : {false, true}) {
+        spans::setAvx2(wide);
+        expectSame(c, general, draw(c, true), wide ? "AVX2" : "SSE2");
+    }
+    spans::setAvx2(avx2);
     // The sprite did draw something over the background.
     EXPECT_NE(
         general,
@@ -379,9 +391,14 @@ TEST(CanvasFillFastPathTest, FillsWhatThePerPixelPathFills) {
         {"translucent over a stencil", Color4B(200, 100, 30, 77), BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"additive over a stencil", Color4B(120, 200, 90, 200), BlendFunc::ADDITIVE, true},
     };
+    const bool avx2 = spans::usesAvx2();
     for (const FillCase& c : cases) {
         std::vector<std::uint8_t> general = drawFill(c, false);
-        EXPECT_EQ(general, drawFill(c, true)) << c.name;
+        for (bool wide : {false, true}) {
+            spans::setAvx2(wide);
+            EXPECT_EQ(general, drawFill(c, true)) << c.name << (wide ? " (AVX2)" : " (SSE2)");
+        }
+        spans::setAvx2(avx2);
         EXPECT_NE(
             general,
             drawFill(FillCase{c.name, Color4B(0, 0, 0, 0), BlendFunc::ALPHA_PREMULTIPLIED, c.stencil}, false))

@@ -1,0 +1,167 @@
+#pragma once
+
+// The row kernels written once over a register type V (SSE2: four pixels, AVX2: eight), so both
+// widths run the same integer formulas. Included by the kernels' own sources only; everything
+// here has internal linkage, so each source keeps the code built for its own instruction set.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/render/CanvasSpans.h"
+
+namespace engine {
+namespace spans {
+namespace {
+
+using u8 = std::uint8_t;
+
+// V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, add16, sub16,
+// shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels,
+// bilinear (N samples from (u, v) by (du, dv), the first n of them distinct).
+template <class V>
+struct Kernel {
+    using Reg = typename V::Reg;
+    static constexpr int N = V::kPixels;
+    Op op;
+    bool modulate;
+    Reg mod;  // r, g, b, a factors per pixel
+
+    Kernel(Op o, const Mod& m) : op(o), modulate(m.active), mod(V::rgba16(m.m)) {}
+
+    // round(c * f / 255) per 16-bit lane, c and f in 0..255.
+    static inline Reg mul255(Reg c, Reg f) {
+        Reg t = V::add16(V::mul16(c, f), V::set16(128));
+        return V::shr8(V::add16(t, V::shr8(t)));
+    }
+
+    [[gnu::always_inline]] inline Reg blend(Reg s, Reg d) const {
+        const Reg zero = V::zero();
+        if (modulate)
+            s = V::packus(V::shr8(V::mul16(V::lo8(s, zero), mod)), V::shr8(V::mul16(V::hi8(s, zero), mod)));
+        switch (op) {
+            case Op::Copy:
+                return s;
+            case Op::Add:
+                return V::adds8(d, s);
+            case Op::Over:
+            case Op::Erase: {
+                const Reg full = V::set16(255);
+                Reg ia0 = V::sub16(full, V::alphas(V::lo8(s, zero)));
+                Reg ia1 = V::sub16(full, V::alphas(V::hi8(s, zero)));
+                Reg kept = V::packus(mul255(V::lo8(d, zero), ia0), mul255(V::hi8(d, zero), ia1));
+                return op == Op::Over ? V::adds8(s, kept) : kept;
+            }
+        }
+        return d;
+    }
+
+    // Blends N pixels at `dst`; `test` (N mask bytes) keeps the pixels whose byte is 0.
+    [[gnu::always_inline]] inline void apply(u8* dst, const u8* test, Reg s) const {
+        Reg d = V::load(dst);
+        Reg out;
+        if (op == Op::Over && !modulate) {
+            // Opaque sources replace, clear ones leave the row as it is.
+            if ((V::mask8(V::eq8(s, V::set8(-1))) & V::kAlphaBits) == V::kAlphaBits) {
+                out = s;
+            } else if (V::mask8(V::eq8(s, V::zero())) == V::kAllBits) {
+                return;
+            } else {
+                out = blend(s, d);
+            }
+        } else {
+            out = blend(s, d);
+        }
+        if (test) {
+            bool anyOpen = false;
+            Reg closed = V::rowMask(test, anyOpen);
+            if (!anyOpen) return;
+            out = V::select(closed, d, out);
+        }
+        V::store(dst, out);
+    }
+
+    // The last n (< N) pixels through a buffer.
+    inline void applyTail(u8* dst, const u8* test, Reg s, int n) const {
+        alignas(32) u8 buffer[N * 4] = {};
+        u8 mask[N] = {};
+        std::memcpy(buffer, dst, std::size_t(n) * 4);
+        if (test) std::memcpy(mask, test, std::size_t(n));
+        apply(buffer, test ? mask : nullptr, s);
+        std::memcpy(dst, buffer, std::size_t(n) * 4);
+    }
+};
+
+template <class V>
+inline void copyRowOf(Op op, u8* dst, const u8* test, int x0, int x1, const u8* texel, int step,
+                      const Mod& mod) {
+    constexpr int N = V::kPixels;
+    Kernel<V> k(op, mod);
+    int x = x0;
+    for (; x + N <= x1; x += N, texel += std::ptrdiff_t(step) * N * 4)
+        k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, N));
+    if (x < x1) {
+        int n = x1 - x;
+        k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, n), n);
+    }
+}
+
+template <class V>
+inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color) {
+    constexpr int N = V::kPixels;
+    const std::uint16_t none[4] = {256, 256, 256, 256};
+    Kernel<V> k(op, Mod{{none[0], none[1], none[2], none[3]}, false});
+    const typename V::Reg s = V::set32(color);
+    int x = x0;
+    for (; x + N <= x1; x += N) k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
+    if (x < x1) k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, x1 - x);
+}
+
+template <class V>
+inline void bilinearRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                          std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod) {
+    constexpr int N = V::kPixels;
+    Kernel<V> k(op, mod);
+    const std::int64_t half = std::int64_t(1) << 31;
+    u -= half;
+    v -= half;
+    int x = x0;
+    for (; x < x1; x += N) {
+        int n = x1 - x < N ? x1 - x : N;
+        typename V::Reg s = V::bilinear(pixels, std::size_t(stride), u, v, du, dv, n);
+        u += du * n, v += dv * n;
+        if (n == N)
+            k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
+        else
+            k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, n);
+    }
+}
+
+// Steps from a block's first sample to its i-th; past the row's end the last sample repeats
+// (it is read, never written).
+inline std::int64_t sampleStep(int i, int n) {
+    return i < n ? i : n - 1;
+}
+
+// Bilinear weights of a sample: the fraction's top eight bits.
+inline unsigned weight(std::int64_t f) {
+    return unsigned((f >> 24) & 255);
+}
+
+inline const u8* texelAt(const u8* pixels, std::size_t stride, std::int64_t u, std::int64_t v) {
+    return pixels + (std::size_t(v >> 32) * stride + std::size_t(u >> 32)) * 4;
+}
+
+}  // namespace
+
+namespace avx2 {
+// The same kernels eight pixels a step; only called where the processor has AVX2.
+void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
+             int step, const Mod& mod);
+void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
+                 std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
+                 const Mod& mod);
+void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
+}  // namespace avx2
+
+}  // namespace spans
+}  // namespace engine
