@@ -18,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/ItemPicker.h"
 #include "levels/Level1/Level1.h"
 #include "levels/Level1/Level1_3.h"
 #include "libs/AdapterScreen.h"
@@ -87,30 +88,18 @@ bool Level1_4::init() {
 }
 
 void Level1_4::initWidgets() {
-    m_pItemBox = findUIChildByName("box_items_abs");
-    if (m_pItemBox) m_pItemBox->setVisible(false);
-    m_pItemList = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
+    const ItemPicker picker = ItemPicker::find(this, kItemCount, 0.5f);
+    m_pItemBox = picker.box;
+    m_pItemList = picker.list;
     if (!m_pItemBox || !m_pItemList) engine::log("Level1_4: %s has no item picker", kLayoutFile);
-    if (!m_pItemList) return;
-    for (int i = kItemCount + 1; i <= 10; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemList, format("items_%d", i)))
-            item->setVisible(false);
-    engine::Size inner = m_pItemList->getInnerContainerSize();
-    inner.width /= 2.f;
-    m_pItemList->setInnerContainerSize(inner);
 }
 
 void Level1_4::fillItems(const char* folder) {
     if (!m_pItemList) return;
-    m_itemButtons.clear();
-    for (int i = 1; i <= kItemCount; ++i) {
-        auto* button = dynamic_cast<engine::ui::Button*>(
-            engine::ui::Helper::seekWidgetByName(m_pItemList, format("items_%d", i)));
-        if (!button) continue;
-        button->loadTextureNormal(std::string(folder) + format("/items_%d.png", i),
-                                  engine::ui::TextureResType::PLIST);
-        m_itemButtons.emplace_back(button);
-    }
+    const std::vector<engine::ui::Button*> buttons = ItemPicker::fill(
+        m_pItemList, kItemCount, [folder](int i) { return std::string(folder) + format("/items_%d.png", i); },
+        engine::ui::TextureResType::PLIST);
+    m_itemButtons.assign(buttons.begin(), buttons.end());
 }
 
 void Level1_4::initPaste() {

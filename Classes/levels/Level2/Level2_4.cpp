@@ -20,6 +20,7 @@
 #include "engine/skeleton/Bone.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/ItemPicker.h"
 #include "levels/Level2/Level2.h"
 #include "levels/Level2/Level2_2.h"
 #include "libs/AdapterScreen.h"
@@ -131,30 +132,19 @@ void Level2_4::onExit() {
 }
 
 void Level2_4::initWidgets() {
-    m_pItemBox = findUIChildByName("box_items_abs");
-    if (m_pItemBox) m_pItemBox->setVisible(false);
-    m_pItemScroll = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
+    const ItemPicker picker = ItemPicker::find(this, kItemCount, 0.8f);
+    m_pItemBox = picker.box;
+    m_pItemScroll = picker.list;
     if (!m_pItemBox || !m_pItemScroll) engine::log("Level2_4: %s has no item picker", kLayoutFile);
-    if (!m_pItemScroll) return;
-    for (int i = 9; i <= 10; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemScroll, format("items_%d", i)))
-            item->setVisible(false);
-    engine::Size inner = m_pItemScroll->getInnerContainerSize();
-    inner.width *= 0.8f;
-    m_pItemScroll->setInnerContainerSize(inner);
 }
 
 void Level2_4::fillItems(const char* folder) {
     if (!m_pItemScroll) return;
-    m_itemButtons.clear();
-    for (int i = 1; i <= kItemCount; ++i) {
-        auto* button = dynamic_cast<engine::ui::Button*>(
-            engine::ui::Helper::seekWidgetByName(m_pItemScroll, format("items_%d", i)));
-        if (!button) continue;
-        button->loadTextureNormal(std::string(folder) + format("/items_%d.png", i),
-                                  engine::ui::TextureResType::PLIST);
-        m_itemButtons.emplace_back(button);
-    }
+    const std::vector<engine::ui::Button*> buttons = ItemPicker::fill(
+        m_pItemScroll, kItemCount,
+        [folder](int i) { return std::string(folder) + format("/items_%d.png", i); },
+        engine::ui::TextureResType::PLIST);
+    m_itemButtons.assign(buttons.begin(), buttons.end());
 }
 
 void Level2_4::initPaste() {

@@ -18,6 +18,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/ItemPicker.h"
 #include "levels/Level3/Level3.h"
 #include "levels/Level3/Level3_2.h"
 #include "libs/ClipLayer.h"
@@ -127,19 +128,12 @@ QZTool* Level3_3::kneeTool() const {
 }
 
 void Level3_3::initWidgets() {
-    m_pImplantBox = findUIChildByName("box_items_abs");
-    if (m_pImplantBox) m_pImplantBox->setVisible(false);
     for (const char* name : {"box_abs", "btn_done"})
         if (engine::ui::Widget* widget = findUIChildByName(name)) widget->setVisible(false);
-    m_pImplantList = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
+    const ItemPicker picker = ItemPicker::find(this, kImplantCount, 0.8f);
+    m_pImplantBox = picker.box;
+    m_pImplantList = picker.list;
     if (!m_pImplantBox || !m_pImplantList) engine::log("Level3_3: %s has no implant list", kLayoutFile);
-    if (!m_pImplantList) return;
-    for (int i = 9; i <= 10; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pImplantList, format("items_%d", i)))
-            item->setVisible(false);
-    engine::Size inner = m_pImplantList->getInnerContainerSize();
-    inner.width *= 0.8f;
-    m_pImplantList->setInnerContainerSize(inner);
 }
 
 void Level3_3::initToolPage() {
@@ -336,14 +330,10 @@ void Level3_3::gauzeMoved(float dx, QZTool* binder) {
 
 void Level3_3::initKnees() {
     if (!m_pImplantList) return;
-    m_implantButtons.clear();
-    for (int i = 1; i <= kImplantCount; ++i) {
-        auto* button = dynamic_cast<engine::ui::Button*>(
-            engine::ui::Helper::seekWidgetByName(m_pImplantList, format("items_%d", i)));
-        if (!button) continue;
-        button->loadTextureNormal(format("tool1/items_%d.png", i), engine::ui::TextureResType::PLIST);
-        m_implantButtons.emplace_back(button);
-    }
+    const std::vector<engine::ui::Button*> buttons = ItemPicker::fill(
+        m_pImplantList, kImplantCount, [](int i) { return format("tool1/items_%d.png", i); },
+        engine::ui::TextureResType::PLIST);
+    m_implantButtons.assign(buttons.begin(), buttons.end());
 }
 
 void Level3_3::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/ItemPicker.h"
 #include "levels/Level5/Level5.h"
 #include "levels/Level5/Level5Common.h"
 #include "levels/Level5/Level5_3.h"
@@ -74,29 +75,16 @@ bool Level5_4::init(Level5* entry, Level5_3* draw) {
 }
 
 void Level5_4::initWidgets() {
-    m_pBox = findUIChildByName("box_items_abs");
-    if (m_pBox) m_pBox->setVisible(false);
-    m_pList = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
-    if (!m_pList) {
-        engine::log("Level5_4: the layout has no ScrollView; no plaster to choose");
-        return;
-    }
-    for (int i = kPlasterCount + 1; i <= 10; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pList, numbered("items_%d", i)))
-            item->setVisible(false);
-    const engine::Size inner = m_pList->getInnerContainerSize();
-    m_pList->setInnerContainerSize(engine::Size(inner.width / 2, inner.height));
+    const ItemPicker picker = ItemPicker::find(this, kPlasterCount, 0.5f);
+    m_pBox = picker.box;
+    m_pList = picker.list;
+    if (!m_pList) engine::log("Level5_4: the layout has no ScrollView; no plaster to choose");
 }
 
 void Level5_4::initPaste() {
-    m_plasters.clear();
-    for (int n = 1; n <= kPlasterCount; ++n) {
-        auto* button = dynamic_cast<engine::ui::Button*>(
-            engine::ui::Helper::seekWidgetByName(m_pList, numbered("items_%d", n)));
-        if (!button) continue;
-        button->loadTextureNormal(numbered("Levels/Level5/woundplast_U%d.png", n));
-        m_plasters.push_back(button);
-    }
+    m_plasters = ItemPicker::fill(
+        m_pList, kPlasterCount, [](int n) { return numbered("Levels/Level5/woundplast_U%d.png", n); },
+        engine::ui::TextureResType::LOCAL);
 }
 
 void Level5_4::initModel() {

@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/ItemPicker.h"
 #include "libs/AdapterScreen.h"
 #include "libs/VisibleRect.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
@@ -26,17 +27,6 @@
 using engine::Vec2;
 
 bool Level6::IsAllGameFinished = true;
-
-namespace {
-
-// Item buttons of the layout; this level uses the first five.
-constexpr int kLayoutItems = 10;
-
-std::string itemName(int i) {
-    return "items_" + std::to_string(i);
-}
-
-}  // namespace
 
 CustomLevelLayer* Level6::create(int model) {
     return createLevel<Level6>(model);
@@ -91,37 +81,25 @@ bool Level6::init() {
 }
 
 void Level6::initWidgets() {
-    m_pItemBox = findUIChildByName("box_items_abs");
-    if (m_pItemBox) m_pItemBox->setVisible(false);
     if (engine::ui::Widget* box = findUIChildByName("box_abs")) box->setVisible(false);
     if (engine::ui::Widget* done = findUIChildByName("btn_done")) done->setVisible(false);
-    m_pItemList = dynamic_cast<engine::ui::ScrollView*>(findUIChildByName("ScrollView"));
-    if (!m_pItemList) {
+    const ItemPicker picker = ItemPicker::find(this, kPlasterCount, 0.5f);
+    m_pItemBox = picker.box;
+    m_pItemList = picker.list;
+    if (!m_pItemList)
         engine::log("Level6: %s has no ScrollView; the plaster picker has no buttons", kLayoutFile);
-        return;
-    }
-    for (int i = kPlasterCount + 1; i <= kLayoutItems; ++i)
-        if (auto* item = engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)))
-            item->setVisible(false);
-    engine::Size inner = m_pItemList->getInnerContainerSize();
-    inner.width /= 2.f;
-    m_pItemList->setInnerContainerSize(inner);
 }
 
 void Level6::initPaste() {
     if (!m_pItemList) return;
-    m_itemButtons.clear();
-    for (int i = 1; i <= kPlasterCount; ++i) {
-        auto* button =
-            dynamic_cast<engine::ui::Button*>(engine::ui::Helper::seekWidgetByName(m_pItemList, itemName(i)));
-        if (!button) {
-            engine::log("Level6: the plaster picker has no button %s", itemName(i).c_str());
-            continue;
-        }
-        button->loadTextureNormal("Levels/Level6/woundplast_U" + std::to_string(i) + ".png",
-                                  engine::ui::TextureResType::LOCAL);
-        m_itemButtons.emplace_back(button);
-    }
+    const std::vector<engine::ui::Button*> buttons = ItemPicker::fill(
+        m_pItemList, kPlasterCount,
+        [](int i) { return "Levels/Level6/woundplast_U" + std::to_string(i) + ".png"; },
+        engine::ui::TextureResType::LOCAL);
+    m_itemButtons.assign(buttons.begin(), buttons.end());
+    if (m_itemButtons.size() < static_cast<std::size_t>(kPlasterCount))
+        engine::log("Level6: the plaster picker has %zu of its %d buttons", m_itemButtons.size(),
+                    kPlasterCount);
 }
 
 void Level6::initModel() {
