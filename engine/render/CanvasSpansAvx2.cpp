@@ -58,23 +58,19 @@ struct Avx2 {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(buffer));
     }
 
-    // Four bilinear samples (steps ka..kd from (u, v)) as 16-bit lanes: a and b in the low half,
-    // c and d in the high one.
-    static Reg four(const u8* pixels, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
-                    std::int64_t dv, std::int64_t ka, std::int64_t kb, std::int64_t kc, std::int64_t kd) {
+    // 16-bit lanes [a a a a b b b b | c c c c d d d d] from four values.
+    [[gnu::always_inline]] static inline Reg spread(unsigned a, unsigned b, unsigned c, unsigned d) {
+        const Reg lanes = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1,
+                                           0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
+        __m128i four = _mm_setr_epi32(int(a), int(b), int(c), int(d));
+        return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(four), lanes);
+    }
+
+    // Four bilinear samples as 16-bit lanes: a and b in the low half, c and d in the high one.
+    // p are the samples' top-left texels; wx, wy their weights spread as above.
+    [[gnu::always_inline]] static inline Reg four(const u8* const p[4], std::size_t rowBytes, Reg wx,
+                                                  Reg wy) {
         const Reg zero = _mm256_setzero_si256();
-        const std::int64_t ua = u + ka * du, ub = u + kb * du, uc = u + kc * du, ud = u + kd * du;
-        const std::int64_t va = v + ka * dv, vb = v + kb * dv, vc = v + kc * dv, vd = v + kd * dv;
-        const u8* pa = texelAt(pixels, stride, ua, va);
-        const u8* pb = texelAt(pixels, stride, ub, vb);
-        const u8* pc = texelAt(pixels, stride, uc, vc);
-        const u8* pd = texelAt(pixels, stride, ud, vd);
-        auto spread = [](unsigned wa, unsigned wb, unsigned wc, unsigned wd) {
-            short sa = short(wa), sb = short(wb), sc = short(wc), sd = short(wd);
-            return _mm256_setr_epi16(sa, sa, sa, sa, sb, sb, sb, sb, sc, sc, sc, sc, sd, sd, sd, sd);
-        };
-        Reg wx = spread(weight(ua), weight(ub), weight(uc), weight(ud));
-        Reg wy = spread(weight(va), weight(vb), weight(vc), weight(vd));
         const Reg whole = _mm256_set1_epi16(256);
         Reg iwx = _mm256_sub_epi16(whole, wx), iwy = _mm256_sub_epi16(whole, wy);
         auto pair = [](const u8* x, const u8* y) {
@@ -82,21 +78,43 @@ struct Avx2 {
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)));
         };
         auto row = [&](std::size_t offset) {
-            Reg t = _mm256_set_m128i(pair(pc + offset, pd + offset), pair(pa + offset, pb + offset));
+            Reg t = _mm256_set_m128i(pair(p[2] + offset, p[3] + offset), pair(p[0] + offset, p[1] + offset));
             t = _mm256_shuffle_epi32(t, 0xD8);  // left texels, then right ones, per half
             Reg left = _mm256_unpacklo_epi8(t, zero), right = _mm256_unpackhi_epi8(t, zero);
             return _mm256_srli_epi16(
                 _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx)), 8);
         };
-        Reg top = row(0), bottom = row(stride * 4);
+        Reg top = row(0), bottom = row(rowBytes);
         return _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(top, iwy), _mm256_mullo_epi16(bottom, wy)), 8);
     }
-    static Reg bilinear(const u8* pixels, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
-                        std::int64_t dv, int n) {
-        auto k = [n](int i) { return sampleStep(i, n); };
-        return _mm256_packus_epi16(four(pixels, stride, u, v, du, dv, k(0), k(1), k(4), k(5)),
-                                   four(pixels, stride, u, v, du, dv, k(2), k(3), k(6), k(7)));
+
+    [[gnu::always_inline]] static inline Reg bilinear(const u8* pixels, std::size_t stride, std::int64_t u,
+                                                      std::int64_t v, std::int64_t du, std::int64_t dv,
+                                                      int n) {
+        // Samples in register order: 0, 1, 4, 5 in the first four, 2, 3, 6, 7 in the second.
+        static constexpr int kOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+        std::int64_t us[8], vs[8];
+        const u8* p[8];
+        for (int i = 0; i < 8; ++i) {
+            std::int64_t k = sampleStep(kOrder[i], n);
+            us[i] = u + k * du;
+            vs[i] = v + k * dv;
+        }
+        Reg wy0, wy1;
+        if (dv == 0) {
+            // One texel row for the whole block (a sprite that is only scaled).
+            const u8* row = pixels + std::size_t(v >> 32) * stride * 4;
+            for (int i = 0; i < 8; ++i) p[i] = row + std::size_t(us[i] >> 32) * 4;
+            wy0 = wy1 = _mm256_set1_epi16(short(weight(v)));
+        } else {
+            for (int i = 0; i < 8; ++i) p[i] = texelAt(pixels, stride, us[i], vs[i]);
+            wy0 = spread(weight(vs[0]), weight(vs[1]), weight(vs[2]), weight(vs[3]));
+            wy1 = spread(weight(vs[4]), weight(vs[5]), weight(vs[6]), weight(vs[7]));
+        }
+        Reg wx0 = spread(weight(us[0]), weight(us[1]), weight(us[2]), weight(us[3]));
+        Reg wx1 = spread(weight(us[4]), weight(us[5]), weight(us[6]), weight(us[7]));
+        return _mm256_packus_epi16(four(p, stride * 4, wx0, wy0), four(p + 4, stride * 4, wx1, wy1));
     }
 };
 
