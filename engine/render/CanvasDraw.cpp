@@ -516,19 +516,38 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     // Nearest sampling of a texel centre must not round down across a texel edge.
     double bias = bilinear ? 0.0 : 1e-7;
 
+    // An upright quad (no turn, no shear): s depends on x alone and t on y alone, so the
+    // columns and s are the same on every row and are worked out once.
+    const bool upright = e2x == 0.0 && e1y == 0.0;
+    double uprightLo = colA, uprightHi = colB;
+    if (upright) narrowUnit(sAt(0.0, rowA + 0.5), dsdx, uprightLo, uprightHi);
+    bool haveS = false;
+    double uprightU = 0.0, uprightV = 0.0;
+
     for (int row = rowA; row < rowB; ++row) {
         double yc = row + 0.5;
         double lo = colA, hi = colB;
-        narrowUnit(sAt(0.0, yc), dsdx, lo, hi);
+        if (upright)
+            lo = uprightLo, hi = uprightHi;
+        else
+            narrowUnit(sAt(0.0, yc), dsdx, lo, hi);
         narrowUnit(tAt(0.0, yc), dtdx, lo, hi);
         if (hi <= lo) continue;
         int i0, i1;
         spanColumns(lo, hi, colA, colB, i0, i1);
         if (i0 >= i1) continue;
         double xc = i0 + 0.5;
-        double s = sAt(xc, yc), t = tAt(xc, yc);
-        std::int64_t u = toFixed(u0 + us * s + ut * t + bias);
-        std::int64_t v = toFixed(v0 + vs * s + vt * t + bias);
+        double t = tAt(xc, yc);
+        double uBase, vBase;
+        if (upright && haveS) {
+            uBase = uprightU, vBase = uprightV;
+        } else {
+            double s = sAt(xc, yc);
+            uBase = u0 + us * s, vBase = v0 + vs * s;
+            if (upright) uprightU = uBase, uprightV = vBase, haveS = true;
+        }
+        std::int64_t u = toFixed(uBase + ut * t + bias);
+        std::int64_t v = toFixed(vBase + vt * t + bias);
         RowTarget target = rowTarget(row);
         if (target.stencil) {
             noteStencilSpan(row, i0, i1);
