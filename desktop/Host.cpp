@@ -156,38 +156,9 @@ double Host::endTime() const {
 }
 
 int Host::run() {
-    std::string error;
-    if (!prepare(error)) {
-        std::fprintf(stderr, "clinic: %s\n", error.c_str());
-        return 2;
-    }
+    int exitCode = start();
+    if (exitCode != 0) return exitCode;
     auto wallStart = std::chrono::steady_clock::now();
-    m_taps = std::make_unique<TraceTaps>(*m_trace);
-    m_taps->install();
-    // Refused script lines are logged now, so that they reach the trace too.
-    if (m_player)
-        for (const std::string& message : m_player->errors()) engine::log("%s", message.c_str());
-    m_java = !m_options.noJava && startJava();
-    m_taps->setUseJava(m_java);
-    if (!launchGame()) {
-        m_taps->uninstall();
-        m_trace->flush();
-        return 1;
-    }
-    if (!m_options.headless) {
-        if (Window::hasDisplay())
-            openWindow();
-        else
-            engine::log("host: no display; running headless");
-    }
-    m_taps->poll();
-
-    int exitCode = 0;
-    m_dt = director()->getAnimationInterval();
-    if (!(m_dt > 0.0) || !std::isfinite(m_dt)) {
-        engine::log("host: the frame interval %g is not usable; frames of 1/60 s", m_dt);
-        m_dt = 1.0 / 60.0;
-    }
     const double dt = m_dt;
     const double end = endTime();
     auto deadline = std::chrono::steady_clock::now();
@@ -214,13 +185,7 @@ int Host::run() {
                 deadline = now;  // far behind: do not rush to catch up
         }
     }
-    m_taps->poll();
-    if (m_sound) {
-        engine::AudioEngine::setBackend(nullptr);
-        m_sound = false;
-    }
-    m_taps->uninstall();
-    m_trace->flush();
+    stop();
 
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     struct rusage usage {};
@@ -230,6 +195,57 @@ int Host::run() {
                  "%.1f MB\n",
                  m_frames, m_now, wall, wall > 0.0 ? m_now / wall : 0.0, usage.ru_maxrss / 1024.0);
     return exitCode;
+}
+
+int Host::start() {
+    std::string error;
+    if (!prepare(error)) {
+        std::fprintf(stderr, "clinic: %s\n", error.c_str());
+        return 2;
+    }
+    m_taps = std::make_unique<TraceTaps>(*m_trace);
+    m_taps->install();
+    // Refused script lines are logged now, so that they reach the trace too.
+    if (m_player)
+        for (const std::string& message : m_player->errors()) engine::log("%s", message.c_str());
+    m_java = !m_options.noJava && startJava();
+    m_taps->setUseJava(m_java);
+    if (!launchGame()) {
+        m_taps->uninstall();
+        m_trace->flush();
+        return 1;
+    }
+    if (!m_options.headless) {
+        if (Window::hasDisplay())
+            openWindow();
+        else
+            engine::log("host: no display; running headless");
+    }
+    m_taps->poll();
+
+    m_dt = director()->getAnimationInterval();
+    if (!(m_dt > 0.0) || !std::isfinite(m_dt)) {
+        engine::log("host: the frame interval %g is not usable; frames of 1/60 s", m_dt);
+        m_dt = 1.0 / 60.0;
+    }
+    return 0;
+}
+
+void Host::stop() {
+    if (!m_taps) return;
+    m_taps->poll();
+    if (m_sound) {
+        engine::AudioEngine::setBackend(nullptr);
+        m_sound = false;
+    }
+    m_taps->uninstall();
+    m_taps.reset();
+    m_trace->flush();
+}
+
+const std::string& Host::topLayerName() const {
+    static const std::string none;
+    return m_taps ? m_taps->currentSceneName() : none;
 }
 
 bool Host::frame() {

@@ -34,6 +34,15 @@ public:
     // bad script, trace or screenshot folder).
     int run();
 
+    // The run in steps, for a program that drives the game itself: start() launches the game
+    // (the exit code run() would answer, 0 when it runs), frame() runs one frame with the script's
+    // input due before it (false once the window has been closed), stop() ends the trace.
+    int start();
+    bool frame();
+    void stop();
+    // The class of the layer on top, as the trace last named it.
+    const std::string& topLayerName() const;
+
     // What the run did, for the closing line on stderr and the benchmark.
     unsigned long framesRun() const { return m_frames; }
     double virtualSeconds() const { return m_now; }
@@ -60,8 +69,6 @@ private:
     engine::Canvas* makeCanvas() const;
     // How long the run lasts in host time; negative: until the window closes.
     double endTime() const;
-    // One frame with the input due before it; false once the window has been closed.
-    bool frame();
 
     HostOptions m_options;
     std::string m_screenshotDir;  // absolute
