@@ -29,6 +29,11 @@ AdsManager* AdsManager::getInstance() {
     return m_pInstance;
 }
 
+void AdsManager::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 AdsManager::AdsManager() {
     // Virtual calls in a constructor stay in this class, which is what is wanted here.
     AdsManager::initBannerAdsDelegate();

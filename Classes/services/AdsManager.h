@@ -17,6 +17,8 @@ class AdsManager : public BannerAdsDelegate,
                    public RewardedAdsDelegate {
 public:
     static AdsManager* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void preloadAllAds();
     void preloadAds(ADS_TYPE kind);

@@ -9,6 +9,11 @@ Analytics* Analytics::getInstance() {
     return m_pInstance;
 }
 
+void Analytics::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void Analytics::sendEvent(const std::string& event, const std::string& value) {
     AnalyticsJNI::getInstance()->sendEvent(event, value);
 }

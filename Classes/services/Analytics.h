@@ -7,6 +7,8 @@
 class Analytics {
 public:
     static Analytics* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void sendEvent(const std::string& event, const std::string& value);
     void sendEvent(const std::string& event, const std::map<std::string, std::string>& parameters);

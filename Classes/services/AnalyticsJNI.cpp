@@ -42,6 +42,11 @@ AnalyticsJNI* AnalyticsJNI::getInstance() {
     return m_pInstance;
 }
 
+void AnalyticsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool AnalyticsJNI::init(JNIEnv* env, jobject thiz) {
     JNIHelper::getInstance()->init(env);
     return cacheAll(env, thiz, "initial JNI Analytics class Failed!", "Cache JNI Analytics jobject Java Failed!");

@@ -12,6 +12,8 @@
 class AnalyticsJNI : public JNIBridge {
 public:
     static AnalyticsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

@@ -9,6 +9,11 @@ BannerAds* BannerAds::getInstance() {
     return m_pInstance;
 }
 
+void BannerAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void BannerAds::show() { BannerAdsJNI::getInstance()->show(); }
 void BannerAds::preload() { BannerAdsJNI::getInstance()->preload(); }
 void BannerAds::setAutoShow(bool autoShow) { BannerAdsJNI::getInstance()->setAutoShow(autoShow); }

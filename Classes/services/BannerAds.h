@@ -8,6 +8,8 @@
 class BannerAds : public AdsCallbacks {
 public:
     static BannerAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void setListener(BannerAdsDelegate* listener) { m_listener = listener; }
     BannerAdsDelegate* getListener() const { return m_listener; }

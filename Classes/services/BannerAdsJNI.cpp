@@ -21,6 +21,11 @@ BannerAdsJNI* BannerAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void BannerAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool BannerAdsJNI::init(JNIEnv* env, jobject thiz) {
     return initAds(env, thiz, "initial JNI BannerAds class Failed!");
 }

@@ -12,6 +12,8 @@
 class BannerAdsJNI : public ViewAdsJNI {
 public:
     static BannerAdsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

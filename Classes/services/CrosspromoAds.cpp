@@ -9,6 +9,11 @@ CrosspromoAds* CrosspromoAds::getInstance() {
     return m_pInstance;
 }
 
+void CrosspromoAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool CrosspromoAds::show() { return CrosspromoAdsJNI::getInstance()->show(); }
 void CrosspromoAds::preload() { CrosspromoAdsJNI::getInstance()->preload(); }
 void CrosspromoAds::setAutoShow(bool autoShow) { CrosspromoAdsJNI::getInstance()->setAutoShow(autoShow); }

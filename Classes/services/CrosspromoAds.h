@@ -10,6 +10,8 @@
 class CrosspromoAds : public AdsCallbacks {
 public:
     static CrosspromoAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void setListener(CrosspromoAdsDelegate* listener) { m_listener = listener; }
     CrosspromoAdsDelegate* getListener() const { return m_listener; }

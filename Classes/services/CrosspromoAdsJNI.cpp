@@ -12,6 +12,11 @@ CrosspromoAdsJNI* CrosspromoAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void CrosspromoAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool CrosspromoAdsJNI::init(JNIEnv* env, jobject thiz) {
     return initAds(env, thiz, "initial JNI CrosspromoAds class Failed!");
 }

@@ -11,6 +11,8 @@
 class CrosspromoAdsJNI : public FullScreenAdsJNI {
 public:
     static CrosspromoAdsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

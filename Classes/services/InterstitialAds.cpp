@@ -9,6 +9,11 @@ InterstitialAds* InterstitialAds::getInstance() {
     return m_pInstance;
 }
 
+void InterstitialAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool InterstitialAds::show() { return InterstitialAdsJNI::getInstance()->show(); }
 void InterstitialAds::preload() { InterstitialAdsJNI::getInstance()->preload(); }
 void InterstitialAds::setAutoShow(bool autoShow) { InterstitialAdsJNI::getInstance()->setAutoShow(autoShow); }

@@ -10,6 +10,8 @@
 class InterstitialAds : public AdsCallbacks {
 public:
     static InterstitialAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void setListener(InterstitialAdsDelegate* listener) { m_listener = listener; }
     InterstitialAdsDelegate* getListener() const { return m_listener; }

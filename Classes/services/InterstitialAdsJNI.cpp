@@ -12,6 +12,11 @@ InterstitialAdsJNI* InterstitialAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void InterstitialAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool InterstitialAdsJNI::init(JNIEnv* env, jobject thiz) {
     return initAds(env, thiz, "initial JNI InterstitialAds class Failed!");
 }

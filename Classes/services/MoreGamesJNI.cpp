@@ -46,6 +46,11 @@ MoreGamesJNI* MoreGamesJNI::getInstance() {
     return m_pInstance;
 }
 
+void MoreGamesJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool MoreGamesJNI::init(JNIEnv* env, jobject thiz) {
     return cacheAll(env, thiz, "get MoreGamesJni class Failed!", "Cache Java Obj Failed!");
 }

@@ -14,6 +14,8 @@
 class MoreGamesJNI : public JNIBridge {
 public:
     static MoreGamesJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

@@ -17,6 +17,11 @@ NativeBannerAdsJNI* NativeBannerAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void NativeBannerAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool NativeBannerAdsJNI::init(JNIEnv* env, jobject thiz) {
     jniLogError("initial JNI NativeBannerAds init init !111111111111");
     JNIHelper::getInstance()->init(env);

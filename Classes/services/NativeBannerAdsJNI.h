@@ -12,6 +12,8 @@
 class NativeBannerAdsJNI : public ViewAdsJNI {
 public:
     static NativeBannerAdsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

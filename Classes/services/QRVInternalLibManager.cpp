@@ -19,6 +19,11 @@ QRVInternalLibManager* QRVInternalLibManager::getInstance() {
     return s_pInstance;
 }
 
+void QRVInternalLibManager::destroyInstance() {
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
 void QRVInternalLibManager::popAlertDialog(const std::string& message) {
     SystemFunctionJNI::getInstance()->popAlertDialog(message);
 }

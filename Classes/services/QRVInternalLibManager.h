@@ -13,6 +13,8 @@ class Image;
 class QRVInternalLibManager {
 public:
     static QRVInternalLibManager* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
     virtual ~QRVInternalLibManager() = default;
 
     virtual void popAlertDialog(const std::string& message);

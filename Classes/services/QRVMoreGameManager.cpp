@@ -15,6 +15,11 @@ QRVMoreGameManager* QRVMoreGameManager::getInstance() {
     return s_pInstance;
 }
 
+void QRVMoreGameManager::destroyInstance() {
+    delete s_pInstance;
+    s_pInstance = nullptr;
+}
+
 void QRVMoreGameManager::show(MoreGameAnimationType type,
                               const std::map<std::string, std::string>* parameters) {
     MoreGamesJNI::getInstance()->show(static_cast<int>(type), parameters);

@@ -20,6 +20,8 @@ enum MoreGameAnimationType {
 class QRVMoreGameManager {
 public:
     static QRVMoreGameManager* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     // parameters may be null.
     void show(MoreGameAnimationType type, const std::map<std::string, std::string>* parameters);

@@ -11,6 +11,11 @@ QRVNativeAds* QRVNativeAds::getInstance() {
     return m_pInstance;
 }
 
+void QRVNativeAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void QRVNativeAds::show() { NativeBannerAdsJNI::getInstance()->show(); }
 
 void QRVNativeAds::preload() {

@@ -8,6 +8,8 @@
 class QRVNativeAds : public AdsCallbacks {
 public:
     static QRVNativeAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void show();
     // Writes "QRVNativeAds" to standard output first.

@@ -9,6 +9,11 @@ RectAds* RectAds::getInstance() {
     return m_pInstance;
 }
 
+void RectAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void RectAds::show() { RectAdsJNI::getInstance()->show(); }
 void RectAds::preload() { RectAdsJNI::getInstance()->preload(); }
 void RectAds::setAutoShow(bool autoShow) { RectAdsJNI::getInstance()->setAutoShow(autoShow); }

@@ -7,6 +7,8 @@
 class RectAds : public AdsCallbacks {
 public:
     static RectAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void setListener(RectAdsDelegate* listener) { m_listener = listener; }
     RectAdsDelegate* getListener() const { return m_listener; }

@@ -12,6 +12,11 @@ RectAdsJNI* RectAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void RectAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool RectAdsJNI::init(JNIEnv* env, jobject thiz) {
     return initAds(env, thiz, "initial JNI RectAds class Failed!");
 }

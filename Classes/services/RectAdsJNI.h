@@ -11,6 +11,8 @@
 class RectAdsJNI : public ViewAdsJNI {
 public:
     static RectAdsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

@@ -9,6 +9,11 @@ RewardedAds* RewardedAds::getInstance() {
     return m_pInstance;
 }
 
+void RewardedAds::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool RewardedAds::show() { return RewardedAdsJNI::getInstance()->show(); }
 void RewardedAds::preload() { RewardedAdsJNI::getInstance()->preload(); }
 void RewardedAds::setAutoShow(bool autoShow) { RewardedAdsJNI::getInstance()->setAutoShow(autoShow); }

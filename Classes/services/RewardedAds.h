@@ -10,6 +10,8 @@
 class RewardedAds : public AdsCallbacks {
 public:
     static RewardedAds* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     void setListener(RewardedAdsDelegate* listener) { m_listener = listener; }
     RewardedAdsDelegate* getListener() const { return m_listener; }

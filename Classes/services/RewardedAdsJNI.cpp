@@ -12,6 +12,11 @@ RewardedAdsJNI* RewardedAdsJNI::getInstance() {
     return m_pInstance;
 }
 
+void RewardedAdsJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool RewardedAdsJNI::init(JNIEnv* env, jobject thiz) {
     return initAds(env, thiz, "initial JNI RewardedAds class Failed!");
 }

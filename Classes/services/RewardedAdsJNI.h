@@ -11,6 +11,8 @@
 class RewardedAdsJNI : public FullScreenAdsJNI {
 public:
     static RewardedAdsJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     bool init(JNIEnv* env, jobject thiz);
 

@@ -23,6 +23,11 @@ RuntimePermissionJNI* RuntimePermissionJNI::getInstance() {
     return m_pInstance;
 }
 
+void RuntimePermissionJNI::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 bool RuntimePermissionJNI::init(JNIEnv* env, jobject thiz) {
     logText("bool RuntimePermissionJNI::init(JNIEnv*, jobject)");
     return cacheClass(env, thiz, "get PermissionJNI class Failed!") && lookupMethods(env) &&

@@ -9,6 +9,8 @@
 class RuntimePermissionJNI : public JNIBridge {
 public:
     static RuntimePermissionJNI* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
 
     // Unlike the other bridges, the method is looked up before the object is cached.
     bool init(JNIEnv* env, jobject thiz);

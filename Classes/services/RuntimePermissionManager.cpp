@@ -10,6 +10,11 @@ RuntimePermission* RuntimePermission::getInstance() {
     return m_pInstance;
 }
 
+void RuntimePermission::destroyInstance() {
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void RuntimePermission::requestRuntimePermissions(int requestCode, long permissions) {
     RuntimePermissionJNI::getInstance()->requestRuntimePermissions(requestCode, permissions);
 }
@@ -17,6 +22,11 @@ void RuntimePermission::requestRuntimePermissions(int requestCode, long permissi
 RuntimePermissionManager* RuntimePermissionManager::getInstance() {
     if (!s_pInstance) s_pInstance = new RuntimePermissionManager();
     return s_pInstance;
+}
+
+void RuntimePermissionManager::destroyInstance() {
+    delete s_pInstance;
+    s_pInstance = nullptr;
 }
 
 void RuntimePermissionManager::requestRuntimePermissions(int requestCode, long permissions) {

@@ -7,6 +7,8 @@
 class RuntimePermission {
 public:
     static RuntimePermission* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
     void requestRuntimePermissions(int requestCode, long permissions);
     static RuntimePermission* m_pInstance;
 
@@ -17,6 +19,8 @@ private:
 class RuntimePermissionManager {
 public:
     static RuntimePermissionManager* getInstance();
+    // Deletes the instance; the next getInstance() makes a fresh one.
+    static void destroyInstance();
     void requestRuntimePermissions(int requestCode, long permissions);
 
     // (request code, granted); empty at start, assigned by users directly.

@@ -132,6 +132,10 @@ bool startAll() {
     return callStaticVoid("com/clinic/standins/Standins", "startAll");
 }
 
+bool resetAll() {
+    return callStaticVoid("com/clinic/standins/Standins", "resetAll");
+}
+
 bool destroyHostBridge() {
     return callStaticVoid("com/plumbrook/android_tavelmend/CrossApi", "destroy");
 }

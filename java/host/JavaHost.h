@@ -27,6 +27,9 @@ bool startComponent(const std::string& className);
 bool startAll();
 // The host bridge's nativeDestory, as when the activity goes away.
 bool destroyHostBridge();
+// Forgets every started stand-in, the recorded calls and the answers set (the Java side of a
+// fresh process; the VM itself stays).
+bool resetAll();
 
 // Raises an event of the started stand-in of that class on a Java thread of its own and waits for
 // that thread. Events: "loaded", "failed", "clicked", "expanded", "collapsed", "rewarded".

@@ -190,3 +190,29 @@ TEST_F(CrossApiTest, JavaExceptionIsClearedAndGivesZero) {
     javahost::setAnswer("CrossApi.getPlatformCode", "3");
     EXPECT_EQ(CrossApi::getPlatformCode(), 3);
 }
+
+// What the fixture does after each test: a fresh process but for the VM.
+TEST_F(JniHelperTest, ResetForgetsBridgesStandInsAndAnswersButKeepsTheVm) {
+    JavaVM* vm = javahost::startVM();
+    ASSERT_TRUE(jvmtest::startStandins());
+    javahost::setAnswer("CrossApi.getPlatformCode", "7");
+    EXPECT_EQ(CrossApi::getPlatformCode(), 7);
+    BannerAdsJNI::getInstance()->preload();
+    EXPECT_EQ(jvmtest::callsOf("BannerAdsJni."), std::vector<std::string>{"BannerAdsJni.preload()"});
+
+    jvmtest::resetBridges();
+    EXPECT_EQ(JNIHelper::stJavaVM.load(), nullptr);
+    EXPECT_EQ(JNIHelper::getJNIEnv(), nullptr);
+    EXPECT_TRUE(javahost::calls().empty());
+    LogCapture log;
+    EXPECT_EQ(CrossApi::getPlatformCode(), 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"CrossApiJNI::getPlatformCode() failed!"});
+    BannerAdsJNI::getInstance()->preload();
+    EXPECT_TRUE(javahost::calls().empty());
+    EXPECT_FALSE(javahost::raise(kBanner, "loaded"));
+
+    EXPECT_EQ(javahost::startVM(), vm);
+    ASSERT_TRUE(jvmtest::startStandins());
+    EXPECT_EQ(JNIHelper::stJavaVM.load(), vm);
+    EXPECT_EQ(CrossApi::getPlatformCode(), 1);
+}

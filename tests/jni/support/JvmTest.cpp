@@ -4,6 +4,30 @@
 
 #include "engine/base/HandOffQueue.h"
 #include "engine/base/Log.h"
+#include "services/AdsManager.h"
+#include "services/Analytics.h"
+#include "services/AnalyticsJNI.h"
+#include "services/BannerAds.h"
+#include "services/BannerAdsJNI.h"
+#include "services/CrossApiJNI.h"
+#include "services/CrosspromoAds.h"
+#include "services/CrosspromoAdsJNI.h"
+#include "services/InterstitialAds.h"
+#include "services/InterstitialAdsJNI.h"
+#include "services/JNIHelper.h"
+#include "services/MoreGamesJNI.h"
+#include "services/NativeBannerAdsJNI.h"
+#include "services/NewBlastJNI.h"
+#include "services/QRVInternalLibManager.h"
+#include "services/QRVMoreGameManager.h"
+#include "services/QRVNativeAds.h"
+#include "services/RectAds.h"
+#include "services/RectAdsJNI.h"
+#include "services/RewardedAds.h"
+#include "services/RewardedAdsJNI.h"
+#include "services/RuntimePermissionJNI.h"
+#include "services/RuntimePermissionManager.h"
+#include "services/SystemFunctionJNI.h"
 
 namespace jvmtest {
 
@@ -29,6 +53,38 @@ std::vector<std::string> callsOf(const std::string& prefix) {
 
 void runHandOffs() {
     engine::HandOffQueue::getInstance()->drain();
+}
+
+void resetBridges() {
+    // Facades first: they reach the bridges, never the other way round.
+    AdsManager::destroyInstance();
+    BannerAds::destroyInstance();
+    RectAds::destroyInstance();
+    InterstitialAds::destroyInstance();
+    CrosspromoAds::destroyInstance();
+    RewardedAds::destroyInstance();
+    QRVNativeAds::destroyInstance();
+    Analytics::destroyInstance();
+    QRVMoreGameManager::destroyInstance();
+    QRVInternalLibManager::destroyInstance();
+    RuntimePermissionManager::destroyInstance();
+    RuntimePermission::destroyInstance();
+    // Bridges while the VM is still cached, so they give their global references back.
+    BannerAdsJNI::destroyInstance();
+    RectAdsJNI::destroyInstance();
+    NativeBannerAdsJNI::destroyInstance();
+    InterstitialAdsJNI::destroyInstance();
+    CrosspromoAdsJNI::destroyInstance();
+    RewardedAdsJNI::destroyInstance();
+    AnalyticsJNI::destroyInstance();
+    MoreGamesJNI::destroyInstance();
+    RuntimePermissionJNI::destroyInstance();
+    NewBlastJNI::destroy();
+    SystemFunctionJNI::destroy();
+    CrossApiJNI::destory();
+    JNIHelper::destroyInstance();
+    JNIHelper::stJavaVM = nullptr;
+    if (javahost::env() && !javahost::resetAll()) ADD_FAILURE() << "the stand-ins did not reset";
 }
 
 struct LogCapture::State {
@@ -69,6 +125,7 @@ void JvmTest::SetUp() {
 
 void JvmTest::TearDown() {
     runHandOffs();
+    resetBridges();
 }
 
 }  // namespace jvmtest

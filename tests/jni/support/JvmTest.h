@@ -16,6 +16,10 @@ bool startVM();
 // Starts the JVM and every stand-in, so each bridge is initialised as on a device.
 bool startStandins();
 
+// Back to a fresh process, but for the VM: every bridge and facade forgotten, no cached VM (so
+// the bridges answer as without one), and no stand-in started, nothing recorded, no answer set.
+void resetBridges();
+
 // Recorded calls starting with prefix ("AnalyticsCenterJni.sendScreenEvent"), oldest first.
 std::vector<std::string> callsOf(const std::string& prefix);
 
@@ -40,7 +44,8 @@ private:
     int m_sink;
 };
 
-// Fixture: the JVM is up and the stand-ins' record is empty; nothing is initialised yet.
+// Fixture: the JVM is up and the stand-ins' record is empty; nothing is initialised yet. Its
+// TearDown runs the pending hand-offs and resets the bridges, so tests run in one process in any order.
 class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -33,6 +33,12 @@ public final class Recorder {
         answers.clear();
     }
 
+    /** No calls and the default answers, as in a fresh process. */
+    public static synchronized void reset() {
+        calls.clear();
+        answers.clear();
+    }
+
     /** Records the call and returns its answer (null when none is set). */
     public static String call(String component, String method, Object... args) {
         StringBuilder line = new StringBuilder(component).append('.').append(method).append('(');

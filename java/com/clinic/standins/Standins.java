@@ -33,4 +33,22 @@ public final class Standins {
         NewsBlast.start();
         PermissionJNI.start();
     }
+
+    /** Forgets every started stand-in, what they recorded and the answers set, as in a fresh process. */
+    public static void resetAll() {
+        CrossApi.reset();
+        BannerAdsJni.reset();
+        RectAdsJni.reset();
+        InterstitialAdsJni.reset();
+        CrosspromoAdsJni.reset();
+        RewardedAdsJni.reset();
+        NativeBannerAdsJni.reset();
+        AnalyticsCenterJni.reset();
+        AppActivity.reset();
+        SystemFunction.reset();
+        MoreGamesJni.reset();
+        NewsBlast.reset();
+        PermissionJNI.reset();
+        Recorder.reset();
+    }
 }

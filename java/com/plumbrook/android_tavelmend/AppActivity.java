@@ -18,6 +18,11 @@ public class AppActivity {
         sMainActivity = null;
     }
 
+    /** No activity, as in a fresh process. */
+    public static synchronized void reset() {
+        clear();
+    }
+
     /** The running activity (null when there is none). */
     public static synchronized Object mainActivity() {
         Recorder.call("AppActivity", "mainActivity");

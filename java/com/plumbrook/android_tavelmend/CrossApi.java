@@ -18,6 +18,11 @@ public class CrossApi {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     /** As the host does when its activity goes away. */
     public static synchronized void destroy() {
         if (sInstance != null) sInstance.nativeDestory();

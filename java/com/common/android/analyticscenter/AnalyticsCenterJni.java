@@ -25,6 +25,11 @@ public class AnalyticsCenterJni {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void sendEvent(String event, String value) {
         Recorder.call(NAME, "sendEvent", event, value);
     }

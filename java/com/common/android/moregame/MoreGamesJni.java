@@ -25,6 +25,11 @@ public class MoreGamesJni extends AdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     /** Recorded as the type and the map's class with its entries in key order. */
     public void show(int type, HashMap<String, String> parameters) {
         String entries = parameters == null ? "null" : parameters.getClass().getSimpleName() + new TreeMap<>(parameters);

@@ -23,6 +23,11 @@ public class NewsBlast extends AdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void doNewsBlast_always() { record("doNewsBlast_always"); }
 
     @Override

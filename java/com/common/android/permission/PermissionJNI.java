@@ -17,6 +17,11 @@ public class PermissionJNI extends AdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void requestRuntimePermissions(int requestCode, long permissions) {
         record("requestRuntimePermissions", requestCode, permissions);
     }

@@ -28,6 +28,11 @@ public class SystemFunction extends AdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void popAlertDialog(String message) { record("popAlertDialog", message); }
     public void makeToast(String message) { record("makeToast", message); }
     public String getSdCardPath() { return Recorder.call(name, "getSdCardPath"); }

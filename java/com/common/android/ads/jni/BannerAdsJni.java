@@ -17,6 +17,11 @@ public class BannerAdsJni extends BannerKindAdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void setLayout(int layout) { record("setLayout", layout); }
     public int getAdViewWidth() { return recordInt(320, "getAdViewWidth"); }
     public int getAdViewHeight() { return recordInt(50, "getAdViewHeight"); }

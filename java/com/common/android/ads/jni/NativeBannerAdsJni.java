@@ -17,6 +17,11 @@ public class NativeBannerAdsJni extends BannerKindAdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     public void setLayout(int layout) { record("setLayout", layout); }
 
     @Override

@@ -17,6 +17,11 @@ public class RectAdsJni extends BannerKindAdsStandin {
         return sInstance;
     }
 
+    /** Forgets the started component, as in a fresh process (the native side is not told). */
+    public static synchronized void reset() {
+        sInstance = null;
+    }
+
     @Override
     protected void dispatch(String event, String text, int amount, boolean flag) {
         switch (event) {
