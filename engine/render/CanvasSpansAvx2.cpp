@@ -89,9 +89,38 @@ struct Avx2 {
             _mm256_add_epi16(_mm256_mullo_epi16(top, iwy), _mm256_mullo_epi16(bottom, wy)), 8);
     }
 
+    // Each sample's weight (bits 24..31 of its 32.32 coordinate) spread as above, from 64-bit
+    // lanes holding samples a, b | c, d.
+    [[gnu::always_inline]] static inline Reg weights(Reg coords) {
+        const char z = char(0x80);  // a zero byte
+        const Reg lanes = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 11, z, 11, z, 11, z, 11, z, 3, z, 3, z, 3,
+                                           z, 3, z, 11, z, 11, z, 11, z, 11, z);
+        return _mm256_shuffle_epi8(coords, lanes);
+    }
+
+    // Four samples k0..k3 steps along the row, their texel offsets and weights in vectors.
+    [[gnu::always_inline]] static inline Reg fourAlong(const u8* pixels, std::size_t stride, std::int64_t u,
+                                                       std::int64_t v, std::int64_t du, std::int64_t dv,
+                                                       int k0, int k1, int k2, int k3) {
+        Reg us = _mm256_setr_epi64x(u + k0 * du, u + k1 * du, u + k2 * du, u + k3 * du);
+        Reg vs = _mm256_setr_epi64x(v + k0 * dv, v + k1 * dv, v + k2 * dv, v + k3 * dv);
+        // Coordinates are not negative inside the image, so the whole parts are a logical shift.
+        Reg offsets = _mm256_add_epi64(
+            _mm256_mul_epu32(_mm256_srli_epi64(vs, 32), _mm256_set1_epi64x(static_cast<long long>(stride))),
+            _mm256_srli_epi64(us, 32));
+        offsets = _mm256_slli_epi64(offsets, 2);
+        __m128i low = _mm256_castsi256_si128(offsets), high = _mm256_extracti128_si256(offsets, 1);
+        const u8* p[4] = {pixels + _mm_cvtsi128_si64(low), pixels + _mm_extract_epi64(low, 1),
+                          pixels + _mm_cvtsi128_si64(high), pixels + _mm_extract_epi64(high, 1)};
+        return four(p, stride * 4, weights(us), weights(vs));
+    }
+
     [[gnu::always_inline]] static inline Reg bilinear(const u8* pixels, std::size_t stride, std::int64_t u,
                                                       std::int64_t v, std::int64_t du, std::int64_t dv,
                                                       int n) {
+        if (n == 8)
+            return _mm256_packus_epi16(fourAlong(pixels, stride, u, v, du, dv, 0, 1, 4, 5),
+                                       fourAlong(pixels, stride, u, v, du, dv, 2, 3, 6, 7));
         // Samples in register order: 0, 1, 4, 5 in the first four, 2, 3, 6, 7 in the second.
         static constexpr int kOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
         std::int64_t us[8], vs[8];
