@@ -559,18 +559,30 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             }
         }
         const bool vector = m_fastPaths && hasSpanOp && !target.stencil;
-        if (vector && !bilinear && dv == 0 && (du == FIXED_ONE || du == -FIXED_ONE)) {
+        if ((vector || (m_fastPaths && target.stencil)) && !bilinear && dv == 0 &&
+            (du == FIXED_ONE || du == -FIXED_ONE)) {
             int tx0 = int(u >> 32), ty = int(v >> 32);
             int tx1 = tx0 + int(du >> 32) * (i1 - i0 - 1);
             if (ty >= src.minY && ty <= src.maxY && std::min(tx0, tx1) >= src.minX &&
                 std::max(tx0, tx1) <= src.maxX) {
                 const u8* texel =
                     src.pixels + (std::size_t(ty) * std::size_t(src.stride) + std::size_t(tx0)) * 4;
-                spans::copyRow(sop, target.pixels, target.test, i0, i1, texel, du > 0 ? 1 : -1, smod);
+                const int step = du > 0 ? 1 : -1;
+                if (target.stencil) {
+                    // Marks straight from the texels' alpha (times the opacity).
+                    const unsigned threshold = unsigned(target.threshold), opacity = mod.m[3];
+                    const u8* alpha = texel + 3;
+                    for (int x = i0; x < i1; ++x, alpha += step * 4) {
+                        unsigned a = modulate ? (unsigned(*alpha) * opacity) >> 8 : *alpha;
+                        if (a > threshold && (!target.test || target.test[x])) target.stencil[x] = 1;
+                    }
+                } else {
+                    spans::copyRow(sop, target.pixels, target.test, i0, i1, texel, step, smod);
+                }
                 continue;
             }
         }
-        if (vector && bilinear) {
+        if (bilinear && m_fastPaths && (vector || target.stencil)) {
             // Samples whose 2 x 2 texels all lie inside the source go to the row kernel; the
             // few at the quad's edges (clamped) stay per pixel.
             auto inside = [&](int x) {
@@ -592,8 +604,12 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                                                v + k * dv, du, dv, src, mod);
                        });
                 std::int64_t k = j0 - i0;
-                spans::bilinearRow(sop, target.pixels, target.test, j0, j1, u + k * du, v + k * dv, du, dv,
-                                   src.pixels, src.stride, smod);
+                if (target.stencil)
+                    spans::stencilRow(target.stencil, target.test, j0, j1, u + k * du, v + k * dv, du, dv,
+                                      src.pixels, src.stride, smod, unsigned(target.threshold));
+                else
+                    spans::bilinearRow(sop, target.pixels, target.test, j0, j1, u + k * du, v + k * dv, du,
+                                       dv, src.pixels, src.stride, smod);
                 continue;
             }
         }

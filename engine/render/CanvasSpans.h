@@ -28,6 +28,12 @@ void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int
                  std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
                  const Mod& mod);
 
+// Stencil marks from bilinear samples (as bilinearRow walks them): a pixel of `mask` is set to
+// 1 where the sample's alpha, after `mod`, is above `threshold`; `test` as above.
+void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride, const Mod& mod,
+                unsigned threshold);
+
 // Whether the kernels run their AVX2 build (on where the processor has it). Tests turn it off
 // to check the SSE2 build on the same machine; turning it on where there is no AVX2 does nothing.
 bool usesAvx2();

@@ -164,6 +164,11 @@ void bilinearRow(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u,
     bilinearRowOf<Avx2>(op, dst, test, x0, x1, u, v, du, dv, pixels, stride, mod);
 }
 
+void stencilRow(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
+                std::int64_t dv, const u8* pixels, int stride, const Mod& mod, unsigned threshold) {
+    stencilRowOf<Avx2>(mask, test, x0, x1, u, v, du, dv, pixels, stride, mod, threshold);
+}
+
 }  // namespace avx2
 }  // namespace spans
 }  // namespace engine

@@ -136,6 +136,28 @@ inline void bilinearRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::i
     }
 }
 
+// Marks `mask` where the bilinear samples' alpha (after the modulation) is above `threshold`;
+// `test`, when given, leaves the pixels whose byte is 0 unmarked.
+template <class V>
+inline void stencilRowOf(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                         std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod,
+                         unsigned threshold) {
+    constexpr int N = V::kPixels;
+    Kernel<V> k(Op::Copy, mod);
+    const std::int64_t half = std::int64_t(1) << 31;
+    u -= half;
+    v -= half;
+    alignas(32) u8 samples[N * 4];
+    for (int x = x0; x < x1; x += N) {
+        int n = x1 - x < N ? x1 - x : N;
+        typename V::Reg s = V::bilinear(pixels, std::size_t(stride), u, v, du, dv, n);
+        u += du * n, v += dv * n;
+        V::store(samples, k.blend(s, s));
+        for (int i = 0; i < n; ++i)
+            if ((!test || test[x + i]) && samples[i * 4 + 3] > threshold) mask[x + i] = 1;
+    }
+}
+
 // Steps from a block's first sample to its i-th; past the row's end the last sample repeats
 // (it is read, never written).
 inline std::int64_t sampleStep(int i, int n) {
@@ -161,6 +183,9 @@ void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int
                  std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
                  const Mod& mod);
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
+void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride, const Mod& mod,
+                unsigned threshold);
 }  // namespace avx2
 
 }  // namespace spans

@@ -36,7 +36,8 @@ Texture2D* sheet(bool nearest) {
     return t;
 }
 
-enum class Clip { None, Scissor, Stencil };
+// Mask: the sprite itself writes a stencil (alpha above one half opens), then a fill shows it.
+enum class Clip { None, Scissor, Stencil, Mask };
 
 struct Case {
     const char* name;
@@ -271,6 +272,72 @@ const Case kCases[] = {
      BlendFunc::ALPHA_PREMULTIPLIED,
      Clip::Stencil,
      true},
+    {"mask whole offset",
+     {30.5f, 20.5f},
+     0,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     false},
+    {"mask mirrored",
+     {30.5f, 20.5f},
+     0,
+     1,
+     true,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     false},
+    {"mask translucent",
+     {30.5f, 20.5f},
+     0,
+     1,
+     false,
+     false,
+     160,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     false},
+    {"mask turned",
+     {31.3f, 22.6f},
+     33,
+     1,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     false},
+    {"mask scaled",
+     {30.5f, 20.25f},
+     0,
+     1.4f,
+     false,
+     false,
+     200,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     false},
+    {"mask nearest shrunk",
+     {30, 20},
+     0,
+     0.7f,
+     false,
+     true,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::Mask,
+     true},
 };
 
 class CanvasFastPathTest : public clinic::test::EngineTest, public ::testing::WithParamInterface<Case> {
@@ -297,7 +364,13 @@ protected:
             canvas->drawDot(Vec2(31, 23), 14.f, AffineTransform::IDENTITY, Color4B::WHITE);
             canvas->endStencilWrite();
         }
+        if (c.clip == Clip::Mask) canvas->beginStencil(0.5f, false);
         sprite->visit(canvas.get(), AffineTransform::IDENTITY);
+        if (c.clip == Clip::Mask) {
+            canvas->endStencilWrite();
+            canvas->drawSolidRect(Rect(0, 0, 64, 48), AffineTransform::IDENTITY, Color4B(255, 255, 255, 255));
+            canvas->endStencil();
+        }
         if (c.clip == Clip::Stencil) canvas->endStencil();
         if (c.clip == Clip::Scissor) canvas->popScissor();
         return std::vector<std::uint8_t>(canvas->getData(), canvas->getData() + 64 * 48 * 4);
