@@ -10,7 +10,7 @@
 // component's events to the public callbacks below. Events arrive from Java on its own thread and
 // are handed to the engine thread first, so the callbacks and the counter are only touched there.
 // Lives from the first getInstance() to the end of the process.
-class AdsManager : public BannerAdsDelegate,
+class AdsManager final : public BannerAdsDelegate,
                    public RectAdsDelegate,
                    public InterstitialAdsDelegate,
                    public CrosspromoAdsDelegate,
