@@ -74,6 +74,8 @@ bool QZUtility::parseBoolean(const std::string& s) {
     return !(s.empty() || s == "0" || s == "false" || s == "FALSE");
 }
 
+void QZUtility::setRandomSeed(unsigned int seed) { generator().seed(seed); }
+
 long QZUtility::getCurrentTimeSeconds() { return static_cast<long>(std::time(nullptr)); }
 
 std::string QZUtility::getYMD(long seconds) {

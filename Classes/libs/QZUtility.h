@@ -23,6 +23,8 @@ public:
     static double getNormalDistribution(double mean, double deviation);
     // True with probability p (clamped to 0..1).
     static bool getBernoulliDistribution(double p);
+    // Seeds the shared generator again (tests and replays that must draw the same numbers).
+    static void setRandomSeed(unsigned int seed);
 
     // For each position i in order, swaps it with a uniform j in 0..n-1. Only positions move:
     // the vector keeps the same references.

@@ -16,6 +16,7 @@
 #include "levels/Level5/Level5.h"
 #include "levels/Level6/Level6.h"
 #include "libs/BackStack.h"
+#include "libs/QZUtility.h"
 #include "libs/qel_extends/QZUserDefault.h"
 #include "services/QRVMoreGameButton.h"
 #include "tests/support/EngineTest.h"
@@ -38,7 +39,11 @@ struct CreatorTables {
 };
 const CreatorTables s_startTables;
 
+// Every test draws the same random numbers, whatever the clock says.
+constexpr unsigned int kTestSeed = 20261229;
+
 void resetGame() {
+    namespaceQZ::QZUtility::setRandomSeed(kTestSeed);
     std::copy(std::begin(s_startTables.games), std::end(s_startTables.games),
               MiniGameLayer::MINI_GAME_CREATOR_LIST);
     std::copy(std::begin(s_startTables.levels), std::end(s_startTables.levels),
@@ -65,6 +70,7 @@ void resetGame() {
     QRVMoreGameButton::s_iconCounter = 1;
 }
 
-const bool registered = (clinic::test::EngineTest::addResetHook(&resetGame), true);
+const bool registered =
+    (namespaceQZ::QZUtility::setRandomSeed(kTestSeed), clinic::test::EngineTest::addResetHook(&resetGame), true);
 
 }  // namespace
