@@ -116,17 +116,18 @@ struct Frame {
         root->addChild(clip);
         ScissorNode* scissor = ScissorNode::create();
         root->addChild(scissor);
-        for (const SpriteSpec& spec : frameSprites()) {
-            Sprite* s = Sprite::createWithTexture(sheet, Rect(float(spec.cellX), float(spec.cellY), 64, 64));
-            s->setPosition(spec.x, spec.y);
-            s->setRotation(spec.rotation);
-            s->setScale(spec.scale);
-            s->setOpacity(spec.opacity);
-            s->setColor(Color3B(spec.r, spec.g, spec.b));
-            if (spec.group == 0) {
+        for (const SpriteSpec& sprite : frameSprites()) {
+            Sprite* s =
+                Sprite::createWithTexture(sheet, Rect(float(sprite.cellX), float(sprite.cellY), 64, 64));
+            s->setPosition(sprite.x, sprite.y);
+            s->setRotation(sprite.rotation);
+            s->setScale(sprite.scale);
+            s->setOpacity(sprite.opacity);
+            s->setColor(Color3B(sprite.r, sprite.g, sprite.b));
+            if (sprite.group == 0) {
                 s->setPosition(s->getPosition() - Vec2(320, 700));
                 clip->addChild(s);
-            } else if (spec.group == 1) {
+            } else if (sprite.group == 1) {
                 scissor->addChild(s);
             } else {
                 root->addChild(s);

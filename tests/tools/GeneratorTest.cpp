@@ -301,13 +301,13 @@ TEST(SoundGeneration, EffectsAreShapedByTheirNamesAndRepeatable) {
     };
     std::set<std::vector<std::int16_t>> distinct;
     for (const Case& c : cases) {
-        SoundSpec spec = soundSpec(c.name, SoundKind::Effect);
-        std::vector<std::int16_t> samples = synthesize(spec);
+        SoundSpec sound = soundSpec(c.name, SoundKind::Effect);
+        std::vector<std::int16_t> samples = synthesize(sound);
         double seconds = samples.size() / 22050.0;
         EXPECT_GE(seconds, c.minSeconds) << c.name;
         EXPECT_LE(seconds, c.maxSeconds) << c.name;
         EXPECT_GT(rms(samples), 500.0) << c.name << " is too quiet";
-        EXPECT_EQ(samples, synthesize(spec)) << c.name;
+        EXPECT_EQ(samples, synthesize(sound)) << c.name;
         distinct.insert(samples);
     }
     EXPECT_EQ(distinct.size(), std::size(cases));
