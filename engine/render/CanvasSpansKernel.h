@@ -110,8 +110,28 @@ inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint3
     constexpr int N = V::kPixels;
     const std::uint16_t none[4] = {256, 256, 256, 256};
     Kernel<V> k(op, Mod{{none[0], none[1], none[2], none[3]}, false});
-    const typename V::Reg s = V::set32(color);
+    using Reg = typename V::Reg;
+    const Reg s = V::set32(color);
     int x = x0;
+    if (op == Op::Over || op == Op::Erase) {
+        // One source for the whole row: its inverse alpha is worked out once.
+        const Reg zero = V::zero();
+        const Reg ia = V::set16(std::int16_t(255 - (color >> 24)));
+        const Reg add = op == Op::Over ? s : zero;
+        for (; x + N <= x1; x += N) {
+            u8* p = dst + std::size_t(x) * 4;
+            Reg d = V::load(p);
+            Reg out = V::adds8(add, V::packus(Kernel<V>::mul255(V::lo8(d, zero), ia),
+                                              Kernel<V>::mul255(V::hi8(d, zero), ia)));
+            if (test) {
+                bool anyOpen = false;
+                Reg closed = V::rowMask(test + x, anyOpen);
+                if (!anyOpen) continue;
+                out = V::select(closed, d, out);
+            }
+            V::store(p, out);
+        }
+    }
     for (; x + N <= x1; x += N) k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
     if (x < x1) k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, x1 - x);
 }

@@ -463,6 +463,9 @@ TEST(CanvasFillFastPathTest, FillsWhatThePerPixelPathFills) {
         {"copy", Color4B(90, 60, 30, 100), BlendFunc::DISABLE, false},
         {"translucent over a stencil", Color4B(200, 100, 30, 77), BlendFunc::ALPHA_PREMULTIPLIED, true},
         {"additive over a stencil", Color4B(120, 200, 90, 200), BlendFunc::ADDITIVE, true},
+        {"opaque over a stencil", Color4B(200, 100, 30, 255), BlendFunc::ALPHA_PREMULTIPLIED, true},
+        {"erase over a stencil", Color4B(0, 0, 0, 150), BlendFunc::ERASE, true},
+        {"dimmer", Color4B(0, 0, 0, 204), BlendFunc::ALPHA_PREMULTIPLIED, false},
     };
     const bool avx2 = spans::usesAvx2();
     for (const FillCase& c : cases) {
