@@ -32,6 +32,7 @@ struct Sse2 {
     static Reg lo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
     static Reg hi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
     static Reg mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg mulhi16(Reg a, Reg b) { return _mm_mulhi_epu16(a, b); }
     static Reg add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
     static Reg sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
     static Reg shr8(Reg a) { return _mm_srli_epi16(a, 8); }

@@ -30,6 +30,7 @@ struct Avx2 {
     static Reg lo8(Reg a, Reg b) { return _mm256_unpacklo_epi8(a, b); }
     static Reg hi8(Reg a, Reg b) { return _mm256_unpackhi_epi8(a, b); }
     static Reg mul16(Reg a, Reg b) { return _mm256_mullo_epi16(a, b); }
+    static Reg mulhi16(Reg a, Reg b) { return _mm256_mulhi_epu16(a, b); }
     static Reg add16(Reg a, Reg b) { return _mm256_add_epi16(a, b); }
     static Reg sub16(Reg a, Reg b) { return _mm256_sub_epi16(a, b); }
     static Reg shr8(Reg a) { return _mm256_srli_epi16(a, 8); }

@@ -15,9 +15,9 @@ namespace {
 
 using u8 = std::uint8_t;
 
-// V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, add16, sub16,
-// shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels,
-// bilinear (N samples from (u, v) by (du, dv), the first n of them distinct).
+// V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, mulhi16 (unsigned), add16,
+// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels, bilinear (N
+// samples from (u, v) by (du, dv), the first n of them distinct).
 template <class V>
 struct Kernel {
     using Reg = typename V::Reg;
@@ -28,10 +28,11 @@ struct Kernel {
 
     Kernel(Op o, const Mod& m) : op(o), modulate(m.active), mod(V::rgba16(m.m)) {}
 
-    // round(c * f / 255) per 16-bit lane, c and f in 0..255.
+    // round(c * f / 255) per 16-bit lane, c and f in 0..255: (t + (t >> 8)) >> 8 with
+    // t = c * f + 128, taken as the high half of t * 257.
     static inline Reg mul255(Reg c, Reg f) {
         Reg t = V::add16(V::mul16(c, f), V::set16(128));
-        return V::shr8(V::add16(t, V::shr8(t)));
+        return V::mulhi16(t, V::set16(257));
     }
 
     [[gnu::always_inline]] inline Reg blend(Reg s, Reg d) const {
