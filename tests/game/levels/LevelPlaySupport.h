@@ -9,6 +9,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/Armature.h"
+#include "engine/skeleton/Bone.h"
 #include "engine/storage/FileUtils.h"
 #include "levels/CustomLevelLayerPopups.h"
 #include "libs/runtimetool/tool_core/QZTool.h"
@@ -98,21 +100,34 @@ protected:
         stepFrames(2);
     }
 
-    // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up.
-    void skipByButton() {
-        engine::Node* skip = find("btn_skip");
+    // The first node of that name under `root` (depth first, `root` included), or null.
+    static engine::Node* findIn(engine::Node* root, const std::string& name) {
+        return root ? root->findByName(name) : nullptr;
+    }
+
+    // The display node of the armature's bone, or null.
+    static engine::Node* boneDisplay(engine::Armature* armature, const std::string& bone) {
+        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
+        return b ? b->getDisplayRenderNode() : nullptr;
+    }
+
+    // The skip button's way: the yes of its pop-up, then the confirmation of the finish pop-up,
+    // each button found under `root` (a scene's own, where the scenes beneath have theirs too).
+    void skipByButtonIn(engine::Node* root) {
+        engine::Node* skip = findIn(root, "btn_skip");
         ASSERT_NE(skip, nullptr);
         tapAt(worldCenter(skip));
         stepFrames(2);
-        engine::Node* yes = find("btn_yes");
+        engine::Node* yes = findIn(root, "btn_yes");
         ASSERT_NE(yes, nullptr);
         tapAt(worldCenter(yes));
         step(6.0);
-        engine::Node* ok = find("btn_ok");
+        engine::Node* ok = findIn(root, "btn_ok");
         ASSERT_NE(ok, nullptr);
         tapAt(worldCenter(ok));
         stepFrames(2);
     }
+    void skipByButton() { skipByButtonIn(runningScene()); }
 
     // Whether the running scene shows the clinic room `roomId`.
     bool inRoom(unsigned int roomId) const {

@@ -55,10 +55,6 @@ protected:
     }
 
     QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
-    static engine::Node* boneDisplay(engine::Armature* armature, const std::string& bone) {
-        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
-        return b ? b->getDisplayRenderNode() : nullptr;
-    }
     engine::Node* bodyDisplay(const std::string& bone) const {
         return boneDisplay(m_level ? m_level->getBody() : nullptr, bone);
     }

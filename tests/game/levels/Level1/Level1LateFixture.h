@@ -53,30 +53,9 @@ protected:
         return bar ? bar->getCurPageIndex() : -1;
     }
 
-    // The first node of that name under `node` (depth first), or null.
-    static engine::Node* findIn(engine::Node* node, const std::string& name) {
-        if (!node) return nullptr;
-        if (node->getName() == name) return node;
-        for (engine::Node* child : node->getChildren())
-            if (engine::Node* found = findIn(child, name)) return found;
-        return nullptr;
-    }
 
     // The scene under test ended by its skip button: its yes, then the finish pop-up's OK.
-    void skipByButton() {
-        engine::Node* skip = findIn(m_layer, "btn_skip");
-        ASSERT_NE(skip, nullptr);
-        tapAt(worldCenter(skip));
-        stepFrames(2);
-        engine::Node* yes = findIn(m_layer, "btn_yes");
-        ASSERT_NE(yes, nullptr);
-        tapAt(worldCenter(yes));
-        step(6.0);
-        engine::Node* ok = findIn(m_layer, "btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void skipByButton() { skipByButtonIn(m_layer); }
 
     // Waits for this scene's finish pop-up and confirms it with its OK button.
     void confirmOwnFinish() {

@@ -41,10 +41,6 @@ protected:
     }
 
     QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
-    static engine::Node* boneDisplay(engine::Armature* armature, const std::string& bone) {
-        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
-        return b ? b->getDisplayRenderNode() : nullptr;
-    }
 
     // dragTool to the centre of the tool's first rectangle left.
     void useTool(const std::string& name) {

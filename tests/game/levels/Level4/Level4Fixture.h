@@ -89,34 +89,13 @@ protected:
     // Waits for the finish pop-up and confirms it with its OK button.
     void confirmFinish() { confirmFinishIn(m_layer); }
     // The skip button's way: its yes, then the finish pop-up's confirmation.
-    void skipByButton() {
-        // The scene under test's own button: the scenes beneath have one too.
-        engine::Node* skip = findIn(m_layer, "btn_skip");
-        ASSERT_NE(skip, nullptr);
-        tapAt(worldCenter(skip));
-        stepFrames(2);
-        engine::Node* yes = findIn(m_layer, "btn_yes");
-        ASSERT_NE(yes, nullptr);
-        tapAt(worldCenter(yes));
-        step(6.0);
-        engine::Node* ok = findIn(m_layer, "btn_ok");
-        ASSERT_NE(ok, nullptr);
-        tapAt(worldCenter(ok));
-        stepFrames(2);
-    }
+    void skipByButton() { skipByButtonIn(m_layer); }
     // The visible node of that name under root (a hidden earlier one may share the name).
     static engine::Node* findVisible(engine::Node* root, const std::string& name) {
         if (!root || !root->isVisible()) return nullptr;
         if (root->getName() == name) return root;
         for (engine::Node* child : root->getChildren())
             if (engine::Node* found = findVisible(child, name)) return found;
-        return nullptr;
-    }
-    static engine::Node* findIn(engine::Node* root, const std::string& name) {
-        if (!root) return nullptr;
-        if (root->getName() == name) return root;
-        for (engine::Node* child : root->getChildren())
-            if (engine::Node* found = findIn(child, name)) return found;
         return nullptr;
     }
 

@@ -37,10 +37,6 @@ protected:
     }
 
     QZTool* tool(const std::string& name) const { return m_layer ? m_layer->getToolByName(name) : nullptr; }
-    static engine::Node* boneDisplay(engine::Armature* armature, const std::string& bone) {
-        engine::Bone* b = armature ? armature->getBone(bone) : nullptr;
-        return b ? b->getDisplayRenderNode() : nullptr;
-    }
     void useTool(const std::string& name) {
         QZTool* t = tool(name);
         ASSERT_NE(t, nullptr) << name;
