@@ -178,6 +178,34 @@ void BM_CanvasFrame300SpritesSse2(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame300SpritesSse2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Only the frame's turned sprites, free of clipping, in both builds of the row kernels (1: AVX2,
+// 0: SSE2): the bilinear walk along a slanted line of texels.
+void BM_CanvasTurnedSprites(benchmark::State& state) {
+    Texture2D* sheet = makeTexture(256, 256, 0);
+    RefPtr<Node> root = Node::create();
+    RefPtr<Canvas> canvas = Canvas::create(640, 960);
+    for (const SpriteSpec& sprite : frameSprites()) {
+        if (sprite.rotation == 0.f) continue;
+        Sprite* s = Sprite::createWithTexture(sheet, Rect(float(sprite.cellX), float(sprite.cellY), 64, 64));
+        s->setPosition(sprite.x, sprite.y);
+        s->setRotation(sprite.rotation);
+        s->setScale(sprite.scale);
+        s->setOpacity(sprite.opacity);
+        s->setColor(Color3B(sprite.r, sprite.g, sprite.b));
+        root->addChild(s);
+    }
+    sheet->release();
+    AutoreleasePool::getInstance()->clear();
+    const bool avx2 = engine::spans::usesAvx2();
+    engine::spans::setAvx2(state.range(0) != 0);
+    timeFrames(state, [&] {
+        canvas->drawScene(root.get());
+        benchmark::DoNotOptimize(canvas->getData());
+    });
+    engine::spans::setAvx2(avx2);
+}
+BENCHMARK(BM_CanvasTurnedSprites)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // The same frame through SDL2's software renderer on a 640 x 960 surface.
 void BM_SdlSoftwareFrame300Sprites(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ABGR8888);

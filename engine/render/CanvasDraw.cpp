@@ -582,36 +582,16 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 continue;
             }
         }
-        if (bilinear && m_fastPaths && (vector || target.stencil)) {
-            // Samples whose 2 x 2 texels all lie inside the source go to the row kernel; the
-            // few at the quad's edges (clamped) stay per pixel.
-            auto inside = [&](int x) {
-                std::int64_t k = x - i0;
-                std::int64_t su = u + k * du - FIXED_ONE / 2, sv = v + k * dv - FIXED_ONE / 2;
-                int tx = int(su >> 32), ty = int(sv >> 32);
-                return tx >= src.minX && tx < src.maxX && ty >= src.minY && ty < src.maxY;
-            };
-            int j0 = i0, j1 = i1;
-            while (j0 < j1 && !inside(j0)) ++j0;
-            while (j1 > j0 && !inside(j1 - 1)) --j1;
-            if (j0 < j1) {
-                withOp(kind, blend, target.pixels, target.stencil, unsigned(target.threshold),
-                       [&](const auto& op) {
-                           textureSpanDispatch(true, modulate, op, target.test, i0, j0, u, v, du, dv, src,
-                                               mod);
-                           std::int64_t k = j1 - i0;
-                           textureSpanDispatch(true, modulate, op, target.test, j1, i1, u + k * du,
-                                               v + k * dv, du, dv, src, mod);
-                       });
-                std::int64_t k = j0 - i0;
-                if (target.stencil)
-                    spans::stencilRow(target.stencil, target.test, j0, j1, u + k * du, v + k * dv, du, dv,
-                                      src.pixels, src.stride, smod, unsigned(target.threshold));
-                else
-                    spans::bilinearRow(sop, target.pixels, target.test, j0, j1, u + k * du, v + k * dv, du,
-                                       dv, src.pixels, src.stride, smod);
-                continue;
-            }
+        if (bilinear && m_fastPaths && (vector || target.stencil) && src.maxX > src.minX &&
+            src.maxY > src.minY) {
+            // The row kernels clamp the samples at the quad's edges as fetchBilinear does.
+            const spans::Texels texels{src.pixels, src.stride, src.minX, src.minY, src.maxX, src.maxY};
+            if (target.stencil)
+                spans::stencilRow(target.stencil, target.test, i0, i1, u, v, du, dv, texels, smod,
+                                  unsigned(target.threshold));
+            else
+                spans::bilinearRow(sop, target.pixels, target.test, i0, i1, u, v, du, dv, texels, smod);
+            continue;
         }
         withOp(kind, blend, target.pixels, target.stencil, unsigned(target.threshold), [&](const auto& op) {
             textureSpanDispatch(bilinear, modulate, op, target.test, i0, i1, u, v, du, dv, src, mod);

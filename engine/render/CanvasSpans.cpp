@@ -65,36 +65,73 @@ struct Sse2 {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
     }
 
-    // Two bilinear samples (pixels a and b) as 16-bit lanes.
-    static Reg two(const u8* pixels, std::size_t stride, std::int64_t ua, std::int64_t va, std::int64_t ub,
-                   std::int64_t vb) {
-        const __m128i zero = _mm_setzero_si128();
-        const u8* a0 = texelAt(pixels, stride, ua, va);
-        const u8* b0 = texelAt(pixels, stride, ub, vb);
-        __m128i wx = _mm_cvtsi32_si128(int(weight(ua) | weight(ub) << 16));
-        wx = _mm_unpacklo_epi16(wx, wx);
-        wx = _mm_unpacklo_epi32(wx, wx);  // a a a a b b b b
-        __m128i wy = _mm_cvtsi32_si128(int(weight(va) | weight(vb) << 16));
-        wy = _mm_unpacklo_epi16(wy, wy);
-        wy = _mm_unpacklo_epi32(wy, wy);
-        const __m128i whole = _mm_set1_epi16(256);
-        __m128i iwx = _mm_sub_epi16(whole, wx), iwy = _mm_sub_epi16(whole, wy);
-        auto row = [&](const u8* pa, const u8* pb) {
-            __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)),
-                                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
-            t = _mm_shuffle_epi32(t, 0xD8);  // a0 b0 a1 b1
-            __m128i left = _mm_unpacklo_epi8(t, zero), right = _mm_unpackhi_epi8(t, zero);
-            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, iwx), _mm_mullo_epi16(right, wx)), 8);
-        };
-        __m128i top = row(a0, b0), bottom = row(a0 + stride * 4, b0 + stride * 4);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, iwy), _mm_mullo_epi16(bottom, wy)), 8);
-    }
-    static Reg bilinear(const u8* pixels, std::size_t stride, std::int64_t u, std::int64_t v, std::int64_t du,
-                        std::int64_t dv, int n) {
-        std::int64_t k1 = sampleStep(1, n), k2 = sampleStep(2, n), k3 = sampleStep(3, n);
-        return _mm_packus_epi16(two(pixels, stride, u, v, u + k1 * du, v + k1 * dv),
-                                two(pixels, stride, u + k2 * du, v + k2 * dv, u + k3 * du, v + k3 * dv));
-    }
+    // Bilinear samples along a row, four a step, their texels found one by one.
+    class Walk {
+    public:
+        Walk(const Texels& src, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv)
+            : m_src(src), m_u(u), m_v(v), m_du(du), m_dv(dv) {}
+
+        template <bool Clamp>
+        Reg next() {
+            Reg a = two<Clamp>();
+            return _mm_packus_epi16(a, two<Clamp>());
+        }
+
+    private:
+        // A sample's texel column or row and its weight towards the next one, clamped as the
+        // per-pixel path clamps: below the region both texels are its first (weight 0), from
+        // its last on both are its last (the pair before, weight 256).
+        static void clamp(int& c, unsigned& w, int lo, int last) {
+            if (c < lo)
+                c = lo, w = 0;
+            else if (c >= last)
+                c = last - 1, w = 256;
+        }
+
+        // The next sample's top-left texel and weights; steps on.
+        template <bool Clamp>
+        const u8* sample(unsigned& wx, unsigned& wy) {
+            int x = int(m_u >> 32), y = int(m_v >> 32);
+            wx = unsigned((m_u >> 24) & 255), wy = unsigned((m_v >> 24) & 255);
+            if (Clamp) {
+                clamp(x, wx, m_src.minX, m_src.maxX);
+                clamp(y, wy, m_src.minY, m_src.maxY);
+            }
+            m_u += m_du, m_v += m_dv;
+            return m_src.pixels + (std::size_t(y) * std::size_t(m_src.stride) + std::size_t(x)) * 4;
+        }
+
+        // Two samples (pixels a and b) as 16-bit lanes.
+        template <bool Clamp>
+        Reg two() {
+            unsigned wxa, wya, wxb, wyb;
+            const u8* a0 = sample<Clamp>(wxa, wya);
+            const u8* b0 = sample<Clamp>(wxb, wyb);
+            const std::size_t rowBytes = std::size_t(m_src.stride) * 4;
+            const __m128i zero = _mm_setzero_si128();
+            __m128i wx = _mm_cvtsi32_si128(int(wxa | wxb << 16));
+            wx = _mm_unpacklo_epi16(wx, wx);
+            wx = _mm_unpacklo_epi32(wx, wx);  // a a a a b b b b
+            __m128i wy = _mm_cvtsi32_si128(int(wya | wyb << 16));
+            wy = _mm_unpacklo_epi16(wy, wy);
+            wy = _mm_unpacklo_epi32(wy, wy);
+            const __m128i whole = _mm_set1_epi16(256);
+            __m128i iwx = _mm_sub_epi16(whole, wx), iwy = _mm_sub_epi16(whole, wy);
+            auto row = [&](const u8* pa, const u8* pb) {
+                __m128i t = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
+                t = _mm_shuffle_epi32(t, 0xD8);  // a0 b0 a1 b1
+                __m128i left = _mm_unpacklo_epi8(t, zero), right = _mm_unpackhi_epi8(t, zero);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, iwx), _mm_mullo_epi16(right, wx)),
+                                      8);
+            };
+            __m128i top = row(a0, b0), bottom = row(a0 + rowBytes, b0 + rowBytes);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, iwy), _mm_mullo_epi16(bottom, wy)), 8);
+        }
+
+        Texels m_src;
+        std::int64_t m_u, m_v, m_du, m_dv;
+    };
 };
 
 bool& avx2Flag() {
@@ -123,15 +160,15 @@ void fillRow(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color
 }
 
 void bilinearRow(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                 std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod) {
-    if (avx2Flag()) return avx2::bilinearRow(op, dst, test, x0, x1, u, v, du, dv, pixels, stride, mod);
-    bilinearRowOf<Sse2>(op, dst, test, x0, x1, u, v, du, dv, pixels, stride, mod);
+                 std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod) {
+    if (avx2Flag()) return avx2::bilinearRow(op, dst, test, x0, x1, u, v, du, dv, src, mod);
+    bilinearRowOf<Sse2>(op, dst, test, x0, x1, u, v, du, dv, src, mod);
 }
 
 void stencilRow(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
-                std::int64_t dv, const u8* pixels, int stride, const Mod& mod, unsigned threshold) {
-    if (avx2Flag()) return avx2::stencilRow(mask, test, x0, x1, u, v, du, dv, pixels, stride, mod, threshold);
-    stencilRowOf<Sse2>(mask, test, x0, x1, u, v, du, dv, pixels, stride, mod, threshold);
+                std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold) {
+    if (avx2Flag()) return avx2::stencilRow(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
+    stencilRowOf<Sse2>(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
 }
 
 }  // namespace spans

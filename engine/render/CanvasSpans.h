@@ -22,17 +22,24 @@ struct Mod {
 void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
              int step, const Mod& mod);
 
-// Bilinear samples along a row in 32.32 texel coordinates (already moved by half a texel),
-// every sample's 2 x 2 texels inside the image: no clamping.
-void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
-                 std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
-                 const Mod& mod);
+// A source's texels and the inclusive region its bilinear samples are clamped to (at least two
+// texels wide and high).
+struct Texels {
+    const std::uint8_t* pixels;
+    int stride;  // pixels per row
+    int minX, minY, maxX, maxY;
+};
 
-// Stencil marks from bilinear samples (as bilinearRow walks them): a pixel of `mask` is set to
+// Bilinear samples along a row from (u, v) by (du, dv), 32.32 texel coordinates of the pixel
+// centres: each sample's 2 x 2 texels are clamped to the region, as the per-pixel path clamps
+// them, and nothing outside it is read.
+void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
+                 std::int64_t v, std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod);
+
+// Stencil marks from bilinear samples (as bilinearRow takes them): a pixel of `mask` is set to
 // 1 where the sample's alpha, after `mod`, is above `threshold`; `test` as above.
 void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride, const Mod& mod,
-                unsigned threshold);
+                std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold);
 
 // Whether the kernels run their AVX2 build (on where the processor has it). Tests turn it off
 // to check the SSE2 build on the same machine; turning it on where there is no AVX2 does nothing.

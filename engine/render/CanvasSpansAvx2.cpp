@@ -59,93 +59,97 @@ struct Avx2 {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(buffer));
     }
 
-    // 16-bit lanes [a a a a b b b b | c c c c d d d d] from four values.
-    [[gnu::always_inline]] static inline Reg spread(unsigned a, unsigned b, unsigned c, unsigned d) {
-        const Reg lanes = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1,
-                                           0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
-        __m128i four = _mm_setr_epi32(int(a), int(b), int(c), int(d));
-        return _mm256_shuffle_epi8(_mm256_cvtepu32_epi64(four), lanes);
-    }
+    // Bilinear samples along a row, eight a step. Samples 0, 1, 4, 5 and 2, 3, 6, 7 keep their
+    // 32.32 coordinates in two sets of 64-bit lanes: the halves that the final pack puts in order.
+    class Walk {
+    public:
+        Walk(const Texels& src, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv)
+            : m_ua(_mm256_setr_epi64x(u, u + du, u + 4 * du, u + 5 * du)),
+              m_ub(_mm256_setr_epi64x(u + 2 * du, u + 3 * du, u + 6 * du, u + 7 * du)),
+              m_va(_mm256_setr_epi64x(v, v + dv, v + 4 * dv, v + 5 * dv)),
+              m_vb(_mm256_setr_epi64x(v + 2 * dv, v + 3 * dv, v + 6 * dv, v + 7 * dv)),
+              m_du(_mm256_set1_epi64x(8 * du)),
+              m_dv(_mm256_set1_epi64x(8 * dv)),
+              m_stride(_mm256_set1_epi64x(src.stride)),
+              m_minX(_mm256_set1_epi32(src.minX)),
+              m_minY(_mm256_set1_epi32(src.minY)),
+              m_lastX(_mm256_set1_epi32(src.maxX - 1)),
+              m_lastY(_mm256_set1_epi32(src.maxY - 1)),
+              m_top(reinterpret_cast<const long long*>(src.pixels)),
+              m_bottom(reinterpret_cast<const long long*>(src.pixels + std::size_t(src.stride) * 4)) {}
 
-    // Four bilinear samples as 16-bit lanes: a and b in the low half, c and d in the high one.
-    // p are the samples' top-left texels; wx, wy their weights spread as above.
-    [[gnu::always_inline]] static inline Reg four(const u8* const p[4], std::size_t rowBytes, Reg wx,
-                                                  Reg wy) {
-        const Reg zero = _mm256_setzero_si256();
-        const Reg whole = _mm256_set1_epi16(256);
-        Reg iwx = _mm256_sub_epi16(whole, wx), iwy = _mm256_sub_epi16(whole, wy);
-        auto pair = [](const u8* x, const u8* y) {
-            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y)));
-        };
-        auto row = [&](std::size_t offset) {
-            Reg t = _mm256_set_m128i(pair(p[2] + offset, p[3] + offset), pair(p[0] + offset, p[1] + offset));
-            t = _mm256_shuffle_epi32(t, 0xD8);  // left texels, then right ones, per half
-            Reg left = _mm256_unpacklo_epi8(t, zero), right = _mm256_unpackhi_epi8(t, zero);
-            return _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx)), 8);
-        };
-        Reg top = row(0), bottom = row(rowBytes);
-        return _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(top, iwy), _mm256_mullo_epi16(bottom, wy)), 8);
-    }
-
-    // Each sample's weight (bits 24..31 of its 32.32 coordinate) spread as above, from 64-bit
-    // lanes holding samples a, b | c, d.
-    [[gnu::always_inline]] static inline Reg weights(Reg coords) {
-        const char z = char(0x80);  // a zero byte
-        const Reg lanes = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 11, z, 11, z, 11, z, 11, z, 3, z, 3, z, 3,
-                                           z, 3, z, 11, z, 11, z, 11, z, 11, z);
-        return _mm256_shuffle_epi8(coords, lanes);
-    }
-
-    // Four samples k0..k3 steps along the row, their texel offsets and weights in vectors.
-    [[gnu::always_inline]] static inline Reg fourAlong(const u8* pixels, std::size_t stride, std::int64_t u,
-                                                       std::int64_t v, std::int64_t du, std::int64_t dv,
-                                                       int k0, int k1, int k2, int k3) {
-        Reg us = _mm256_setr_epi64x(u + k0 * du, u + k1 * du, u + k2 * du, u + k3 * du);
-        Reg vs = _mm256_setr_epi64x(v + k0 * dv, v + k1 * dv, v + k2 * dv, v + k3 * dv);
-        // Coordinates are not negative inside the image, so the whole parts are a logical shift.
-        Reg offsets = _mm256_add_epi64(
-            _mm256_mul_epu32(_mm256_srli_epi64(vs, 32), _mm256_set1_epi64x(static_cast<long long>(stride))),
-            _mm256_srli_epi64(us, 32));
-        offsets = _mm256_slli_epi64(offsets, 2);
-        __m128i low = _mm256_castsi256_si128(offsets), high = _mm256_extracti128_si256(offsets, 1);
-        const u8* p[4] = {pixels + _mm_cvtsi128_si64(low), pixels + _mm_extract_epi64(low, 1),
-                          pixels + _mm_cvtsi128_si64(high), pixels + _mm_extract_epi64(high, 1)};
-        return four(p, stride * 4, weights(us), weights(vs));
-    }
-
-    [[gnu::always_inline]] static inline Reg bilinear(const u8* pixels, std::size_t stride, std::int64_t u,
-                                                      std::int64_t v, std::int64_t du, std::int64_t dv,
-                                                      int n) {
-        if (n == 8)
-            return _mm256_packus_epi16(fourAlong(pixels, stride, u, v, du, dv, 0, 1, 4, 5),
-                                       fourAlong(pixels, stride, u, v, du, dv, 2, 3, 6, 7));
-        // Samples in register order: 0, 1, 4, 5 in the first four, 2, 3, 6, 7 in the second.
-        static constexpr int kOrder[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-        std::int64_t us[8], vs[8];
-        const u8* p[8];
-        for (int i = 0; i < 8; ++i) {
-            std::int64_t k = sampleStep(kOrder[i], n);
-            us[i] = u + k * du;
-            vs[i] = v + k * dv;
+        template <bool Clamp>
+        [[gnu::always_inline]] inline Reg next() {
+            Reg a = four<Clamp>(m_ua, m_va), b = four<Clamp>(m_ub, m_vb);
+            m_ua = _mm256_add_epi64(m_ua, m_du), m_ub = _mm256_add_epi64(m_ub, m_du);
+            m_va = _mm256_add_epi64(m_va, m_dv), m_vb = _mm256_add_epi64(m_vb, m_dv);
+            return _mm256_packus_epi16(a, b);
         }
-        Reg wy0, wy1;
-        if (dv == 0) {
-            // One texel row for the whole block (a sprite that is only scaled).
-            const u8* row = pixels + std::size_t(v >> 32) * stride * 4;
-            for (int i = 0; i < 8; ++i) p[i] = row + std::size_t(us[i] >> 32) * 4;
-            wy0 = wy1 = _mm256_set1_epi16(short(weight(v)));
-        } else {
-            for (int i = 0; i < 8; ++i) p[i] = texelAt(pixels, stride, us[i], vs[i]);
-            wy0 = spread(weight(vs[0]), weight(vs[1]), weight(vs[2]), weight(vs[3]));
-            wy1 = spread(weight(vs[4]), weight(vs[5]), weight(vs[6]), weight(vs[7]));
+
+    private:
+        // The whole parts (texel column or row) of four coordinates, zero-extended to 64 bits,
+        // clamped to [lo, last + 1] as the per-pixel path clamps: below the region both texels
+        // are its first (weight 0), from its last on both are its last (the pair before, weight
+        // 256).
+        [[gnu::always_inline]] static inline Reg clamped(Reg c, Reg lo, Reg last, Reg& w) {
+            Reg whole = _mm256_shuffle_epi32(c, 0xF5);  // signed, in both halves of the lane
+            Reg below = _mm256_cmpgt_epi32(lo, whole), above = _mm256_cmpgt_epi32(whole, last);
+            w = _mm256_blendv_epi8(_mm256_andnot_si256(below, w), _mm256_set1_epi16(256), above);
+            return _mm256_srli_epi64(_mm256_min_epi32(_mm256_max_epi32(whole, lo), last), 32);
         }
-        Reg wx0 = spread(weight(us[0]), weight(us[1]), weight(us[2]), weight(us[3]));
-        Reg wx1 = spread(weight(us[4]), weight(us[5]), weight(us[6]), weight(us[7]));
-        return _mm256_packus_epi16(four(p, stride * 4, wx0, wy0), four(p + 4, stride * 4, wx1, wy1));
-    }
+
+        // Four samples as 16-bit lanes (two in each half) from their 64-bit coordinates.
+        template <bool Clamp>
+        [[gnu::always_inline]] inline Reg four(Reg us, Reg vs) const {
+            const char z = char(0x80);  // a zero byte
+            // Weights: bits 24..31 of each coordinate, spread over the sample's four channels.
+            const Reg lanes = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 11, z, 11, z, 11, z, 11, z, 3, z, 3, z,
+                                               3, z, 3, z, 11, z, 11, z, 11, z, 11, z);
+            Reg wx = _mm256_shuffle_epi8(us, lanes), wy = _mm256_shuffle_epi8(vs, lanes);
+            Reg xs, ys;
+            if (Clamp) {
+                xs = clamped(us, m_minX, m_lastX, wx);
+                ys = clamped(vs, m_minY, m_lastY, wy);
+            } else {
+                // Inside the region the coordinates are not negative.
+                xs = _mm256_srli_epi64(us, 32);
+                ys = _mm256_srli_epi64(vs, 32);
+            }
+            Reg offsets = _mm256_add_epi64(_mm256_mul_epu32(ys, m_stride), xs);
+            // Each sample's left and right texel in one 64-bit lane, on its two texel rows.
+            alignas(32) long long at[4];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+            auto pairs = [&](const long long* base) {
+                auto two = [&](int i) {
+                    __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(
+                        reinterpret_cast<const __m128i*>(reinterpret_cast<const u8*>(base) + at[i] * 4)));
+                    return _mm_castpd_si128(_mm_loadh_pd(
+                        lo,
+                        reinterpret_cast<const double*>(reinterpret_cast<const u8*>(base) + at[i + 1] * 4)));
+                };
+                return _mm256_set_m128i(two(2), two(0));
+            };
+            Reg top = pairs(m_top), bottom = pairs(m_bottom);
+            const Reg zero = _mm256_setzero_si256();
+            const Reg whole = _mm256_set1_epi16(256);
+            Reg iwx = _mm256_sub_epi16(whole, wx), iwy = _mm256_sub_epi16(whole, wy);
+            auto row = [&](Reg t) {
+                t = _mm256_shuffle_epi32(t, 0xD8);  // left texels, then right ones, per half
+                Reg left = _mm256_unpacklo_epi8(t, zero), right = _mm256_unpackhi_epi8(t, zero);
+                return _mm256_srli_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(left, iwx), _mm256_mullo_epi16(right, wx)), 8);
+            };
+            Reg t = row(top), b = row(bottom);
+            return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t, iwy), _mm256_mullo_epi16(b, wy)),
+                                     8);
+        }
+
+        Reg m_ua, m_ub, m_va, m_vb;
+        Reg m_du, m_dv, m_stride;
+        Reg m_minX, m_minY, m_lastX, m_lastY;
+        const long long* m_top;
+        const long long* m_bottom;
+    };
 };
 
 }  // namespace
@@ -161,13 +165,13 @@ void fillRow(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color
 }
 
 void bilinearRow(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                 std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod) {
-    bilinearRowOf<Avx2>(op, dst, test, x0, x1, u, v, du, dv, pixels, stride, mod);
+                 std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod) {
+    bilinearRowOf<Avx2>(op, dst, test, x0, x1, u, v, du, dv, src, mod);
 }
 
 void stencilRow(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
-                std::int64_t dv, const u8* pixels, int stride, const Mod& mod, unsigned threshold) {
-    stencilRowOf<Avx2>(mask, test, x0, x1, u, v, du, dv, pixels, stride, mod, threshold);
+                std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold) {
+    stencilRowOf<Avx2>(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
 }
 
 }  // namespace avx2

@@ -16,8 +16,8 @@ namespace {
 using u8 = std::uint8_t;
 
 // V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, mulhi16 (unsigned), add16,
-// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels, bilinear (N
-// samples from (u, v) by (du, dv), the first n of them distinct).
+// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels and Walk
+// (bilinear samples along a row, N a step).
 template <class V>
 struct Kernel {
     using Reg = typename V::Reg;
@@ -137,61 +137,73 @@ inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint3
     if (x < x1) k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, x1 - x);
 }
 
-template <class V>
-inline void bilinearRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                          std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod) {
+// The run [j0, j1) of [x0, x1) whose samples' 2 x 2 texels all lie inside the region, so need no
+// clamping; u, v are the first sample's, moved by half a texel. Samples along a line enter the
+// region at most once, so the run is found from both ends.
+inline void innerRun(int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                     const Texels& src, int& j0, int& j1) {
+    auto inside = [&](int x) {
+        std::int64_t k = x - x0;
+        int tx = int((u + k * du) >> 32), ty = int((v + k * dv) >> 32);
+        return tx >= src.minX && tx < src.maxX && ty >= src.minY && ty < src.maxY;
+    };
+    j0 = x0, j1 = x1;
+    while (j0 < j1 && !inside(j0)) ++j0;
+    while (j1 > j0 && !inside(j1 - 1)) --j1;
+}
+
+// Calls put(x, n, samples) for the blocks of N bilinear samples along [x0, x1) (the last one
+// holding n < N); blocks inside the run that needs no clamping skip the clamps. V::Walk gives
+// the samples: next<Clamp>() returns N of them and steps on.
+template <class V, class Put>
+[[gnu::always_inline]] inline void bilinearBlocks(int x0, int x1, std::int64_t u, std::int64_t v,
+                                                  std::int64_t du, std::int64_t dv, const Texels& src,
+                                                  Put&& put) {
     constexpr int N = V::kPixels;
-    Kernel<V> k(op, mod);
     const std::int64_t half = std::int64_t(1) << 31;
     u -= half;
     v -= half;
-    int x = x0;
-    for (; x < x1; x += N) {
+    int j0, j1;
+    innerRun(x0, x1, u, v, du, dv, src, j0, j1);
+    typename V::Walk walk(src, u, v, du, dv);
+    for (int x = x0; x < x1; x += N) {
         int n = x1 - x < N ? x1 - x : N;
-        typename V::Reg s = V::bilinear(pixels, std::size_t(stride), u, v, du, dv, n);
-        u += du * n, v += dv * n;
-        if (n == N)
-            k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
+        if (x >= j0 && x + N <= j1)
+            put(x, N, walk.template next<false>());
         else
-            k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, n);
+            put(x, n, walk.template next<true>());
     }
+}
+
+template <class V>
+inline void bilinearRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
+                          std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod) {
+    constexpr int N = V::kPixels;
+    Kernel<V> k(op, mod);
+    bilinearBlocks<V>(
+        x0, x1, u, v, du, dv, src, [&](int x, int n, typename V::Reg s) __attribute__((always_inline)) {
+            if (n == N)
+                k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, s);
+            else
+                k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, n);
+        });
 }
 
 // Marks `mask` where the bilinear samples' alpha (after the modulation) is above `threshold`;
 // `test`, when given, leaves the pixels whose byte is 0 unmarked.
 template <class V>
 inline void stencilRowOf(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                         std::int64_t du, std::int64_t dv, const u8* pixels, int stride, const Mod& mod,
+                         std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod,
                          unsigned threshold) {
     constexpr int N = V::kPixels;
     Kernel<V> k(Op::Copy, mod);
-    const std::int64_t half = std::int64_t(1) << 31;
-    u -= half;
-    v -= half;
     alignas(32) u8 samples[N * 4];
-    for (int x = x0; x < x1; x += N) {
-        int n = x1 - x < N ? x1 - x : N;
-        typename V::Reg s = V::bilinear(pixels, std::size_t(stride), u, v, du, dv, n);
-        u += du * n, v += dv * n;
-        V::store(samples, k.blend(s, s));
-        for (int i = 0; i < n; ++i)
-            if ((!test || test[x + i]) && samples[i * 4 + 3] > threshold) mask[x + i] = 1;
-    }
-}
-
-// Steps from a block's first sample to its i-th; past the row's end the last sample repeats
-// (it is read, never written).
-inline std::int64_t sampleStep(int i, int n) {
-    return i < n ? i : n - 1;
-}
-
-// Bilinear weights of a sample: the fraction's top eight bits.
-inline unsigned weight(std::int64_t f) {
-    return unsigned((f >> 24) & 255);
-}
-
-inline const u8* texelAt(const u8* pixels, std::size_t stride, std::int64_t u, std::int64_t v) {
-    return pixels + (std::size_t(v >> 32) * stride + std::size_t(u >> 32)) * 4;
+    bilinearBlocks<V>(
+        x0, x1, u, v, du, dv, src, [&](int x, int n, typename V::Reg s) __attribute__((always_inline)) {
+            V::store(samples, k.blend(s, s));
+            for (int i = 0; i < n; ++i)
+                if ((!test || test[x + i]) && samples[i * 4 + 3] > threshold) mask[x + i] = 1;
+        });
 }
 
 }  // namespace
@@ -201,12 +213,10 @@ namespace avx2 {
 void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
              int step, const Mod& mod);
 void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
-                 std::int64_t v, std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride,
-                 const Mod& mod);
+                 std::int64_t v, std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod);
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
 void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
-                std::int64_t du, std::int64_t dv, const std::uint8_t* pixels, int stride, const Mod& mod,
-                unsigned threshold);
+                std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold);
 }  // namespace avx2
 
 }  // namespace spans

@@ -50,6 +50,8 @@ struct Case {
     BlendFunc blend;
     Clip clip;
     bool nearest;
+    Rect cell = Rect();  // a cell of the sheet; empty: the whole sheet
+    bool cellRotated = false;
 };
 
 const Color3B kWhite(255, 255, 255);
@@ -338,7 +340,55 @@ const Case kCases[] = {
      BlendFunc::ALPHA_PREMULTIPLIED,
      Clip::Mask,
      true},
+    {"turned one texel wide cell",
+     {30.4f, 22.2f},
+     38,
+     1.5f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::None,
+     false,
+     Rect(10, 2, 1, 15)},
 };
+
+// Turned sprites at many angles, sub-pixel offsets and scales, from the whole sheet or a cell of
+// it (inside it, at its corner, two texels wide at its edge, stored turned), through every blend
+// the kernels serve, with opacity or tint, free or clipped: the clamped samples at the edges.
+std::vector<Case> turnedCases() {
+    static const Rect cells[] = {Rect(), Rect(5, 3, 17, 11), Rect(24, 12, 17, 11), Rect(39, 0, 2, 23)};
+    static const BlendFunc blends[] = {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ADDITIVE, BlendFunc::ERASE,
+                                       BlendFunc::DISABLE};
+    static const float scales[] = {1.f, 0.75f, 1.6f, 2.3f};
+    static const Clip clips[] = {Clip::None,    Clip::None, Clip::Mask,
+                                 Clip::Stencil, Clip::None, Clip::Scissor};
+    static std::vector<std::string> names;
+    const int count = 40;
+    names.resize(count);
+    std::vector<Case> out;
+    for (int i = 0; i < count; ++i) {
+        names[std::size_t(i)] = "turned " + std::to_string(i);
+        Case c{names[std::size_t(i)].c_str(),
+               {29.f + 0.13f * float(i % 9), 21.f + 0.29f * float(i % 5)},
+               3.f + 9.37f * float(i),
+               scales[i % 4],
+               i % 5 == 1,
+               i % 7 == 2,
+               std::uint8_t(i % 3 == 1 ? 140 : 255),
+               i % 6 == 4 ? Color3B(200, 60, 255) : kWhite,
+               blends[i / 4 % 4],
+               clips[i % 6],
+               false};
+        c.cell = cells[i % 4];
+        // A cell stored turned holds its height across.
+        c.cellRotated = i % 8 == 1;
+        if (c.cellRotated) c.cell.size = Size(c.cell.size.height, c.cell.size.width);
+        out.push_back(c);
+    }
+    return out;
+}
 
 class CanvasFastPathTest : public clinic::test::EngineTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -349,7 +399,9 @@ protected:
         canvas->clear(Color4B(20, 40, 60, 200));
         canvas->drawSolidRect(Rect(0, 0, 32, 48), AffineTransform::IDENTITY, Color4B(250, 10, 100, 255));
         canvas->drawSolidRect(Rect(16, 10, 40, 20), AffineTransform::IDENTITY, Color4B(0, 255, 0, 90));
-        Sprite* sprite = Sprite::createWithTexture(sheet(c.nearest));
+        Sprite* sprite = c.cell.size.width > 0.f
+                             ? Sprite::createWithTexture(sheet(c.nearest), c.cell, c.cellRotated)
+                             : Sprite::createWithTexture(sheet(c.nearest));
         sprite->setPosition(c.position);
         sprite->setRotation(c.rotation);
         sprite->setScale(c.scale);
@@ -422,6 +474,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasFastPathTest, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Turned, CanvasFastPathTest, ::testing::ValuesIn(turnedCases()), caseName);
 
 }  // namespace
 
