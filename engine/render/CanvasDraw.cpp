@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/CanvasSpans.h"
@@ -228,6 +230,7 @@ constexpr std::int64_t FIXED_ONE = std::int64_t(1) << 32;
 struct TexSource {
     const u8* pixels;
     int stride;                  // pixels per row
+    int height;                  // rows
     int minX, minY, maxX, maxY;  // inclusive clamp region
 };
 
@@ -263,6 +266,87 @@ inline std::uint32_t fetchBilinear(const TexSource& t, std::int64_t u, std::int6
     std::uint32_t bottom = lerp(load32(r1 + x0 * 4), load32(r1 + x1 * 4), fx);
     return lerp(top, bottom, fy);
 }
+
+// Bilinear samples of a quad that is not turned (no step in v along a row): every row samples
+// the same columns, so their texel indices and weights are worked out once, and each texel row
+// is lerped across once for all the rows that use it. The bytes are fetchBilinear's: the same
+// lerps in the same order.
+class AcrossSampler {
+public:
+    explicit AcrossSampler(const TexSource& src) : m_src(src) {}
+
+    // The n samples from (u, v) stepping du, as premultiplied pixels (valid until the next call).
+    const u8* row(int n, std::int64_t u, std::int64_t du, std::int64_t v) {
+        if (n != m_n || u != m_u || du != m_du) columns(n, u, du);
+        const std::int64_t sv = v - FIXED_ONE / 2;
+        const int y = int(sv >> 32);
+        const unsigned fy = unsigned((sv >> 24) & 255);
+        const int y0 = clampi(y, m_src.minY, m_src.maxY), y1 = clampi(y + 1, m_src.minY, m_src.maxY);
+        const u8* top = across(y0, y1);
+        if (fy == 0) return top;
+        const u8* bottom = across(y1, y0);
+        spans::lerpDown(samples(), top, bottom, fy, n);
+        return samples();
+    }
+
+private:
+    struct Scratch {
+        std::vector<std::int32_t> x0, x1;
+        std::vector<std::uint16_t> weights;
+        std::vector<u8> rows[2], samples;
+    };
+    // Kept between draws (one set a thread), so a draw allocates nothing once warm.
+    static Scratch& scratch() {
+        thread_local Scratch s;
+        return s;
+    }
+    u8* samples() { return scratch().samples.data(); }
+
+    void columns(int n, std::int64_t u, std::int64_t du) {
+        m_n = n, m_u = u, m_du = du;
+        m_rowY[0] = m_rowY[1] = -1;
+        Scratch& s = scratch();
+        const std::size_t padded = (std::size_t(n) + 7) / 8 * 8;
+        s.x0.resize(padded), s.x1.resize(padded), s.weights.resize(padded * 4);
+        for (auto& r : s.rows) r.resize(padded * 4);
+        s.samples.resize(padded * 4);
+        const std::int64_t su = u - FIXED_ONE / 2;
+        // A unit step from a texel centre, unclamped: the texel row itself is the lerp.
+        const int first = int(su >> 32), last = int((su + (n - 1) * du) >> 32);
+        m_identity = du == FIXED_ONE && ((su >> 24) & 255) == 0 && first >= m_src.minX && last <= m_src.maxX;
+        m_first = first;
+        if (m_identity) return;
+        for (std::size_t k = 0; k < padded; ++k) {
+            const std::int64_t c = su + std::int64_t(std::min<std::size_t>(k, std::size_t(n) - 1)) * du;
+            const int x = int(c >> 32);
+            s.x0[k] = clampi(x, m_src.minX, m_src.maxX);
+            s.x1[k] = clampi(x + 1, m_src.minX, m_src.maxX);
+            std::fill_n(&s.weights[k * 4], 4, std::uint16_t((c >> 24) & 255));
+        }
+    }
+
+    // Texel row y lerped across, in a slot other than the one holding `keep`.
+    const u8* across(int y, int keep) {
+        const u8* texels = m_src.pixels + std::size_t(y) * std::size_t(m_src.stride) * 4;
+        if (m_identity) return texels + std::size_t(m_first) * 4;
+        for (int i = 0; i < 2; ++i)
+            if (m_rowY[i] == y) return scratch().rows[i].data();
+        const int slot = m_rowY[0] == keep && keep != y ? 1 : 0;
+        Scratch& s = scratch();
+        const int readable = (m_src.height - y) * m_src.stride;
+        spans::lerpAcross(s.rows[slot].data(), texels, s.x0.data(), s.x1.data(), s.weights.data(), m_n,
+                          readable);
+        m_rowY[slot] = y;
+        return s.rows[slot].data();
+    }
+
+    const TexSource& m_src;
+    int m_n = -1;
+    std::int64_t m_u = 0, m_du = 0;
+    bool m_identity = false;
+    int m_first = 0;
+    int m_rowY[2] = {-1, -1};
+};
 
 // Tint and opacity: factors 0..256 per channel (all equal for opacity alone).
 struct Modulation {
@@ -325,8 +409,13 @@ inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, i
     i1 = std::min(clipX1, closed ? int(std::floor(hi - 0.5)) + 1 : int(std::ceil(hi - 0.5)));
 }
 
-inline std::int64_t toFixed(double v) {
-    return std::int64_t(std::llround(v * double(FIXED_ONE)));
+// llround(v * 2^32), rounding halves away from zero, without the library call in range.
+[[gnu::always_inline]] inline std::int64_t toFixed(double v) {
+    const double x = v * double(FIXED_ONE);
+    if (!(std::fabs(x) < 4e18)) return std::int64_t(std::llround(x));
+    const std::int64_t whole = std::int64_t(x);  // towards zero
+    const double rest = x - double(whole);       // exact at this size
+    return rest >= 0.5 ? whole + 1 : (rest <= -0.5 ? whole - 1 : whole);
 }
 
 inline bool near(double a, double b) {
@@ -439,6 +528,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     TexSource src;
     src.pixels = texture->getPremultipliedData();
     src.stride = texture->getPixelsWide();
+    src.height = texture->getPixelsHigh();
     src.minX = int(std::floor(clampEdge(source.origin.x + 1e-6, texW)));
     src.minY = int(std::floor(clampEdge(source.origin.y + 1e-6, texH)));
     src.maxX = int(std::ceil(clampEdge(source.origin.x + storedW - 1e-6, texW))) - 1;
@@ -523,7 +613,16 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     if (upright) narrowUnit(sAt(0.0, rowA + 0.5), dsdx, uprightLo, uprightHi);
     bool haveS = false;
     double uprightU = 0.0, uprightV = 0.0;
+    std::optional<AcrossSampler> across;
 
+    // Each row's columns and texture start are worked out first, all rows in one loop (their
+    // divisions overlap), then the rows are drawn.
+    struct RowStart {
+        int row, i0, i1;
+        std::int64_t u, v;
+    };
+    thread_local std::vector<RowStart> starts;
+    starts.clear();
     for (int row = rowA; row < rowB; ++row) {
         double yc = row + 0.5;
         double lo = colA, hi = colB;
@@ -546,8 +645,12 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             uBase = u0 + us * s, vBase = v0 + vs * s;
             if (upright) uprightU = uBase, uprightV = vBase, haveS = true;
         }
-        std::int64_t u = toFixed(uBase + ut * t + bias);
-        std::int64_t v = toFixed(vBase + vt * t + bias);
+        starts.push_back(
+            RowStart{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+    }
+    for (const RowStart& start : starts) {
+        const int row = start.row, i0 = start.i0, i1 = start.i1;
+        const std::int64_t u = start.u, v = start.v;
         RowTarget target = rowTarget(row);
         if (target.stencil) {
             noteStencilSpan(row, i0, i1);
@@ -581,6 +684,11 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 }
                 continue;
             }
+        }
+        if (bilinear && vector && dv == 0) {
+            if (!across) across.emplace(src);
+            spans::copyRow(sop, target.pixels, target.test, i0, i1, across->row(i1 - i0, u, du, v), 1, smod);
+            continue;
         }
         if (bilinear && m_fastPaths && (vector || target.stencil) && src.maxX > src.minX &&
             src.maxY > src.minY) {

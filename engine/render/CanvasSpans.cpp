@@ -65,6 +65,18 @@ struct Sse2 {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
     }
 
+    static void gatherPair(const u8* row, const std::int32_t* x0, const std::int32_t* x1, int, Reg& l,
+                           Reg& r) {
+        l = gather(row, x0), r = gather(row, x1);
+    }
+    static Reg gather(const u8* row, const std::int32_t* x) {
+        std::uint32_t t[4];
+        for (int i = 0; i < 4; ++i) std::memcpy(&t[i], row + std::size_t(x[i]) * 4, 4);
+        return _mm_setr_epi32(int(t[0]), int(t[1]), int(t[2]), int(t[3]));
+    }
+    static Reg spreadLo(const std::uint16_t* w) { return load(reinterpret_cast<const u8*>(w)); }
+    static Reg spreadHi(const std::uint16_t* w) { return load(reinterpret_cast<const u8*>(w + 8)); }
+
     // Bilinear samples along a row, four a step, their texels found one by one.
     class Walk {
     public:
@@ -169,6 +181,17 @@ void stencilRow(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::i
                 std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold) {
     if (avx2Flag()) return avx2::stencilRow(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
     stencilRowOf<Sse2>(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
+}
+
+void lerpAcross(u8* out, const u8* row, const std::int32_t* x0, const std::int32_t* x1,
+                const std::uint16_t* w, int n, int readable) {
+    if (avx2Flag()) return avx2::lerpAcross(out, row, x0, x1, w, n, readable);
+    lerpAcrossOf<Sse2>(out, row, x0, x1, w, n, readable);
+}
+
+void lerpDown(u8* out, const u8* top, const u8* bottom, unsigned w, int n) {
+    if (avx2Flag()) return avx2::lerpDown(out, top, bottom, w, n);
+    lerpDownOf<Sse2>(out, top, bottom, w, n);
 }
 
 }  // namespace spans

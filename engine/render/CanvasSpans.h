@@ -46,6 +46,15 @@ void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, st
 bool usesAvx2();
 void setAvx2(bool on);
 
+// Bilinear samples in two passes, for quads that are not turned: `lerpAcross` lerps one texel
+// row at every column (out[k] = row[x0[k]] to row[x1[k]] by weights[4k] / 256; x0, x1 and the
+// weights, four per column, hold n rounded up to eight entries, the padding inside the row; `out`
+// as many pixels; `readable` texels may be read from `row` on), `lerpDown` lerps two such rows by w / 256
+// (exactly n pixels). Together they give the bytes of the one-pass sample.
+void lerpAcross(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* x0, const std::int32_t* x1,
+                const std::uint16_t* weights, int n, int readable);
+void lerpDown(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, unsigned w, int n);
+
 // One premultiplied colour (packed r, g, b, a from the low byte) into columns [x0, x1).
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
 

@@ -2,6 +2,8 @@
 // AVX2; the kernels call it only where the processor has it.
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "engine/render/CanvasSpansKernel.h"
 
 namespace engine {
@@ -60,6 +62,48 @@ struct Avx2 {
     }
 
     // Bilinear samples along a row, eight a step. Samples 0, 1, 4, 5 and 2, 3, 6, 7 keep their
+    // The eight texels at x0 and at x1 of a block; when the block's texels lie within 16 of the
+    // first one and those 16 can be read, two loads and permutes pick them.
+    static void gatherPair(const u8* row, const std::int32_t* x0, const std::int32_t* x1, int readable,
+                           Reg& l, Reg& r) {
+        const int base = std::min(x0[0], x0[7]), top = std::max(x1[0], x1[7]);
+        if (top - base < 16 && base + 16 <= readable) {
+            const u8* p = row + std::size_t(base) * 4;
+            const Reg lowHalf = load(p), highHalf = load(p + 32), first = _mm256_set1_epi32(base),
+                      seven = _mm256_set1_epi32(7);
+            auto pick = [&](const std::int32_t* x) {
+                Reg i = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(x)), first);
+                return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lowHalf, i),
+                                          _mm256_permutevar8x32_epi32(highHalf, i),
+                                          _mm256_cmpgt_epi32(i, seven));
+            };
+            l = pick(x0), r = pick(x1);
+            return;
+        }
+        l = gather(row, x0), r = gather(row, x1);
+    }
+    static Reg gather(const u8* row, const std::int32_t* x) {
+        auto at = [&](int i) {
+            int t;
+            std::memcpy(&t, row + std::size_t(x[i]) * 4, 4);
+            return t;
+        };
+        __m128i a = _mm_cvtsi32_si128(at(0)), b = _mm_cvtsi32_si128(at(4));
+        a = _mm_insert_epi32(a, at(1), 1), b = _mm_insert_epi32(b, at(5), 1);
+        a = _mm_insert_epi32(a, at(2), 2), b = _mm_insert_epi32(b, at(6), 2);
+        a = _mm_insert_epi32(a, at(3), 3), b = _mm_insert_epi32(b, at(7), 3);
+        return _mm256_set_m128i(b, a);
+    }
+    // Weights of pixels 0, 1 | 4, 5 (lo) and 2, 3 | 6, 7 (hi), as the unpacks lay them out.
+    static Reg spreadLo(const std::uint16_t* w) {
+        return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 16)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+    }
+    static Reg spreadHi(const std::uint16_t* w) {
+        return _mm256_set_m128i(_mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 24)),
+                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8)));
+    }
+
     // 32.32 coordinates in two sets of 64-bit lanes: the halves that the final pack puts in order.
     class Walk {
     public:
@@ -172,6 +216,15 @@ void bilinearRow(Op op, u8* dst, const u8* test, int x0, int x1, std::int64_t u,
 void stencilRow(u8* mask, const u8* test, int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du,
                 std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold) {
     stencilRowOf<Avx2>(mask, test, x0, x1, u, v, du, dv, src, mod, threshold);
+}
+
+void lerpAcross(u8* out, const u8* row, const std::int32_t* x0, const std::int32_t* x1,
+                const std::uint16_t* w, int n, int readable) {
+    lerpAcrossOf<Avx2>(out, row, x0, x1, w, n, readable);
+}
+
+void lerpDown(u8* out, const u8* top, const u8* bottom, unsigned w, int n) {
+    lerpDownOf<Avx2>(out, top, bottom, w, n);
 }
 
 }  // namespace avx2

@@ -16,8 +16,9 @@ namespace {
 using u8 = std::uint8_t;
 
 // V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, mulhi16 (unsigned), add16,
-// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels and Walk
-// (bilinear samples along a row, N a step).
+// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels, Walk
+// (bilinear samples along a row, N a step), gatherPair (the N texels at x0 and at x1 of a row) and
+// spreadLo/spreadHi (per-channel weights laid out as lo8/hi8 lay out pixels).
 template <class V>
 struct Kernel {
     using Reg = typename V::Reg;
@@ -206,6 +207,53 @@ inline void stencilRowOf(u8* mask, const u8* test, int x0, int x1, std::int64_t 
         });
 }
 
+// Two-pass bilinear rows (upright quads): out[k] = lerp(row[x0[k]], row[x1[k]], w[k]) per channel,
+// blocks of N columns; the tables are padded to whole blocks with indices inside the row, `w`
+// holds each column's weight four times (one per channel).
+template <class V>
+inline void lerpAcrossOf(u8* out, const u8* row, const std::int32_t* x0, const std::int32_t* x1,
+                         const std::uint16_t* w, int n, int readable) {
+    constexpr int N = V::kPixels;
+    using Reg = typename V::Reg;
+    const Reg zero = V::zero(), whole = V::set16(256);
+    for (int k = 0; k < n; k += N) {
+        Reg l, r;
+        V::gatherPair(row, x0 + k, x1 + k, readable, l, r);
+        Reg wlo = V::spreadLo(w + std::size_t(k) * 4), whi = V::spreadHi(w + std::size_t(k) * 4);
+        Reg lo = V::shr8(
+            V::add16(V::mul16(V::lo8(l, zero), V::sub16(whole, wlo)), V::mul16(V::lo8(r, zero), wlo)));
+        Reg hi = V::shr8(
+            V::add16(V::mul16(V::hi8(l, zero), V::sub16(whole, whi)), V::mul16(V::hi8(r, zero), whi)));
+        V::store(out + std::size_t(k) * 4, V::packus(lo, hi));
+    }
+}
+
+// out = lerp(top, bottom, w) per channel over n pixels; the last few through a buffer, so no
+// row is read or written past n.
+template <class V>
+inline void lerpDownOf(u8* out, const u8* top, const u8* bottom, unsigned w, int n) {
+    constexpr int N = V::kPixels;
+    using Reg = typename V::Reg;
+    const Reg zero = V::zero(), wv = V::set16(short(w)), iw = V::set16(short(256 - w));
+    auto block = [&](const u8* t, const u8* b) {
+        Reg tv = V::load(t), bv = V::load(b);
+        Reg lo = V::shr8(V::add16(V::mul16(V::lo8(tv, zero), iw), V::mul16(V::lo8(bv, zero), wv)));
+        Reg hi = V::shr8(V::add16(V::mul16(V::hi8(tv, zero), iw), V::mul16(V::hi8(bv, zero), wv)));
+        return V::packus(lo, hi);
+    };
+    int k = 0;
+    for (; k + N <= n; k += N)
+        V::store(out + std::size_t(k) * 4, block(top + std::size_t(k) * 4, bottom + std::size_t(k) * 4));
+    if (k < n) {
+        alignas(32) u8 t[N * 4] = {}, b[N * 4] = {}, o[N * 4];
+        const std::size_t bytes = std::size_t(n - k) * 4;
+        std::memcpy(t, top + std::size_t(k) * 4, bytes);
+        std::memcpy(b, bottom + std::size_t(k) * 4, bytes);
+        V::store(o, block(t, b));
+        std::memcpy(out + std::size_t(k) * 4, o, bytes);
+    }
+}
+
 }  // namespace
 
 namespace avx2 {
@@ -217,6 +265,9 @@ void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
 void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
                 std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold);
+void lerpAcross(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* x0, const std::int32_t* x1,
+                const std::uint16_t* weights, int n, int readable);
+void lerpDown(std::uint8_t* out, const std::uint8_t* top, const std::uint8_t* bottom, unsigned w, int n);
 }  // namespace avx2
 
 }  // namespace spans

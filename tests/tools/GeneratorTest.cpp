@@ -113,10 +113,9 @@ TEST_F(Generation, PicturesHaveTheirSizeColourBorderAndLabel) {
     const std::uint8_t fill[4] = {255, 0, 0, 255};
     EXPECT_EQ(red.at(2, 2)[0], 255);
     EXPECT_EQ(red.at(2, 2)[3], 255);
-    // The border is darker and partly transparent.
+    // The border is darker and as opaque as the fill (a full-screen picture hides what is below).
     EXPECT_LT(red.at(0, 0)[0], 200);
-    EXPECT_LT(red.at(0, 0)[3], 255);
-    EXPECT_GT(red.at(0, 0)[3], 0);
+    EXPECT_EQ(red.at(0, 0)[3], 255);
     EXPECT_GT(inkPixels(red, fill), 20);
     EXPECT_EQ(inkPixels(decode(find(outputs, "a/plain.png")->bytes), fill), 0);
 

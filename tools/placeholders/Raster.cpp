@@ -164,7 +164,10 @@ int ellipseCoverage(int x, int y, float rx, float ry, float inset) {
 void paintRect(Bitmap& bmp, Rgba colour) {
     int border = std::clamp(std::min(bmp.width, bmp.height) / 40, 1, 3);
     if (bmp.width <= 2 * border || bmp.height <= 2 * border) border = 0;
+    // The frame keeps the fill's alpha: an opaque picture (a full-screen background) stays opaque
+    // to its edge, so nothing below shows through.
     Rgba edge = darker(colour);
+    edge.a = colour.a;
     for (int y = 0; y < bmp.height; ++y)
         for (int x = 0; x < bmp.width; ++x) {
             bool onEdge = x < border || y < border || x >= bmp.width - border || y >= bmp.height - border;
