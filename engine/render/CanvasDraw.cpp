@@ -1,5 +1,6 @@
 // The canvas's rasterizer: spans of whole pixels, fixed-point texture walks, blend ops chosen
 // once per draw (templates, no per-pixel dispatch).
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -273,7 +274,7 @@ inline std::uint32_t fetchBilinear(const TexSource& t, std::int64_t u, std::int6
 // lerps in the same order.
 class AcrossSampler {
 public:
-    explicit AcrossSampler(const TexSource& src) : m_src(src) {}
+    explicit AcrossSampler(const TexSource& src) : m_src(src), m_scratch(scratch()) {}
 
     // The n samples from (u, v) stepping du, as premultiplied pixels (valid until the next call).
     const u8* row(int n, std::int64_t u, std::int64_t du, std::int64_t v) {
@@ -300,12 +301,12 @@ private:
         thread_local Scratch s;
         return s;
     }
-    u8* samples() { return scratch().samples.data(); }
+    u8* samples() { return m_scratch.samples.data(); }
 
     void columns(int n, std::int64_t u, std::int64_t du) {
         m_n = n, m_u = u, m_du = du;
         m_rowY[0] = m_rowY[1] = -1;
-        Scratch& s = scratch();
+        Scratch& s = m_scratch;
         const std::size_t padded = (std::size_t(n) + 7) / 8 * 8;
         s.x0.resize(padded), s.x1.resize(padded), s.weights.resize(padded * 4);
         for (auto& r : s.rows) r.resize(padded * 4);
@@ -330,9 +331,9 @@ private:
         const u8* texels = m_src.pixels + std::size_t(y) * std::size_t(m_src.stride) * 4;
         if (m_identity) return texels + std::size_t(m_first) * 4;
         for (int i = 0; i < 2; ++i)
-            if (m_rowY[i] == y) return scratch().rows[i].data();
+            if (m_rowY[i] == y) return m_scratch.rows[i].data();
         const int slot = m_rowY[0] == keep && keep != y ? 1 : 0;
-        Scratch& s = scratch();
+        Scratch& s = m_scratch;
         const int readable = (m_src.height - y) * m_src.stride;
         spans::lerpAcross(s.rows[slot].data(), texels, s.x0.data(), s.x1.data(), s.weights.data(), m_n,
                           readable);
@@ -341,6 +342,7 @@ private:
     }
 
     const TexSource& m_src;
+    Scratch& m_scratch;
     int m_n = -1;
     std::int64_t m_u = 0, m_du = 0;
     bool m_identity = false;
@@ -387,16 +389,34 @@ void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* t
     }
 }
 
+// a / d and b / d in one instruction: the same quotients as two divisions.
+inline void divide2(double a, double b, double d, double& qa, double& qb) {
+    const __m128d q = _mm_div_pd(_mm_setr_pd(a, b), _mm_set1_pd(d));
+    qa = _mm_cvtsd_f64(q);
+    qb = _mm_cvtsd_f64(_mm_unpackhi_pd(q, q));
+}
+
 // Narrows [lo, hi] to the x where f0 + k * x lies in [0, 1].
 inline void narrowUnit(double f0, double k, double& lo, double& hi) {
     if (std::fabs(k) < 1e-12) {
         if (f0 < -1e-9 || f0 > 1.0 + 1e-9) hi = lo - 1.0;
         return;
     }
-    double a = -f0 / k, b = (1.0 - f0) / k;
+    double a, b;
+    divide2(-f0, 1.0 - f0, k, a, b);
     if (a > b) std::swap(a, b);
     lo = std::max(lo, a);
     hi = std::min(hi, b);
+}
+
+// ceil and floor of |x| < 2^31, without the library call.
+inline int ceilInt(double x) {
+    int c = int(x);
+    return double(c) < x ? c + 1 : c;
+}
+inline int floorInt(double x) {
+    int f = int(x);
+    return double(f) > x ? f - 1 : f;
 }
 
 // Pixel columns whose centres lie in [lo, hi), or in [lo, hi] when `closed` (round shapes stay
@@ -405,8 +425,8 @@ inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, i
     const double big = 1e9;
     lo = std::max(-big, std::min(big, lo));
     hi = std::max(-big, std::min(big, hi));
-    i0 = std::max(clipX0, int(std::ceil(lo - 0.5)));
-    i1 = std::min(clipX1, closed ? int(std::floor(hi - 0.5)) + 1 : int(std::ceil(hi - 0.5)));
+    i0 = std::max(clipX0, ceilInt(lo - 0.5));
+    i1 = std::min(clipX1, closed ? floorInt(hi - 0.5) + 1 : ceilInt(hi - 0.5));
 }
 
 // llround(v * 2^32), rounding halves away from zero, without the library call in range.
@@ -611,40 +631,47 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     const bool upright = e2x == 0.0 && e1y == 0.0;
     double uprightLo = colA, uprightHi = colB;
     if (upright) narrowUnit(sAt(0.0, rowA + 0.5), dsdx, uprightLo, uprightHi);
-    bool haveS = false;
-    double uprightU = 0.0, uprightV = 0.0;
     std::optional<AcrossSampler> across;
 
     // Each row's columns and texture start are worked out first, all rows in one loop (their
     // divisions overlap), then the rows are drawn.
-    struct RowStart {
-        int row, i0, i1;
-        std::int64_t u, v;
-    };
-    thread_local std::vector<RowStart> starts;
+    std::vector<RowStart>& starts = m_rowStarts;
     starts.clear();
-    for (int row = rowA; row < rowB; ++row) {
+    starts.reserve(std::size_t(rowB - rowA));
+    if (upright) {
+        // With e1y and e2x zero, t(x, y) is t(0, y) and s(x, y) is s(x, any row), exactly: one
+        // division a row.
+        int i0 = 0, i1 = 0;
+        if (uprightHi > uprightLo) spanColumns(uprightLo, uprightHi, colA, colB, i0, i1);
+        const double xc = i0 + 0.5;
+        const double s = i0 < i1 ? sAt(xc, rowA + 0.5) : 0.0;
+        const double uBase = u0 + us * s, vBase = v0 + vs * s;
+        for (int row = rowA; i0 < i1 && row < rowB; ++row) {
+            const double t = tAt(xc, row + 0.5);
+            if (t < -1e-9 || t > 1.0 + 1e-9) continue;
+            starts.push_back(
+                RowStart{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+        }
+    }
+    // s and t of a point as sAt and tAt give them, the two divisions in one.
+    auto stAt = [&](double x, double y, double& s, double& t) {
+        divide2((x - p00.x) * e2y - (y - p00.y) * e2x, e1x * (y - p00.y) - e1y * (x - p00.x), det, s, t);
+    };
+    for (int row = rowA; !upright && row < rowB; ++row) {
         double yc = row + 0.5;
         double lo = colA, hi = colB;
-        if (upright)
-            lo = uprightLo, hi = uprightHi;
-        else
-            narrowUnit(sAt(0.0, yc), dsdx, lo, hi);
-        narrowUnit(tAt(0.0, yc), dtdx, lo, hi);
+        double s0, t0;
+        stAt(0.0, yc, s0, t0);
+        narrowUnit(s0, dsdx, lo, hi);
+        narrowUnit(t0, dtdx, lo, hi);
         if (hi <= lo) continue;
         int i0, i1;
         spanColumns(lo, hi, colA, colB, i0, i1);
         if (i0 >= i1) continue;
         double xc = i0 + 0.5;
-        double t = tAt(xc, yc);
-        double uBase, vBase;
-        if (upright && haveS) {
-            uBase = uprightU, vBase = uprightV;
-        } else {
-            double s = sAt(xc, yc);
-            uBase = u0 + us * s, vBase = v0 + vs * s;
-            if (upright) uprightU = uBase, uprightV = vBase, haveS = true;
-        }
+        double s, t;
+        stAt(xc, yc, s, t);
+        double uBase = u0 + us * s, vBase = v0 + vs * s;
         starts.push_back(
             RowStart{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
     }
@@ -673,11 +700,20 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 const int step = du > 0 ? 1 : -1;
                 if (target.stencil) {
                     // Marks straight from the texels' alpha (times the opacity).
-                    const unsigned threshold = unsigned(target.threshold), opacity = mod.m[3];
+                    const unsigned threshold = unsigned(target.threshold);
+                    const unsigned opacity = modulate ? mod.m[3] : 256;
                     const u8* alpha = texel + 3;
-                    for (int x = i0; x < i1; ++x, alpha += step * 4) {
-                        unsigned a = modulate ? (unsigned(*alpha) * opacity) >> 8 : *alpha;
-                        if (a > threshold && (!target.test || target.test[x])) target.stencil[x] = 1;
+                    u8* marks = target.stencil;
+                    // Marks are 0 or 1: or-ing in the test keeps them so, with no branch a pixel.
+                    if (target.test) {
+                        for (int x = i0; x < i1; ++x)
+                            marks[x] |= u8(((alpha[std::ptrdiff_t(step) * 4 * (x - i0)] * opacity) >> 8) >
+                                           threshold) &
+                                        u8(target.test[x] != 0);
+                    } else {
+                        for (int x = i0; x < i1; ++x)
+                            marks[x] |=
+                                u8(((alpha[std::ptrdiff_t(step) * 4 * (x - i0)] * opacity) >> 8) > threshold);
                     }
                 } else {
                     spans::copyRow(sop, target.pixels, target.test, i0, i1, texel, step, smod);
