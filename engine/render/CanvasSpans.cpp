@@ -55,6 +55,16 @@ struct Sse2 {
     static Reg select(Reg closed, Reg ifClosed, Reg ifOpen) {
         return _mm_or_si128(_mm_and_si128(closed, ifClosed), _mm_andnot_si128(closed, ifOpen));
     }
+    static Reg loadPart(const u8* p, int n) {
+        alignas(16) std::uint32_t buffer[4] = {};
+        for (int i = 0; i < n; ++i) std::memcpy(&buffer[i], p + i * 4, 4);
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(buffer));
+    }
+    static void storePart(u8* p, Reg v, int n) {
+        alignas(16) std::uint32_t buffer[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(buffer), v);
+        for (int i = 0; i < n; ++i) std::memcpy(p + i * 4, &buffer[i], 4);
+    }
     static Reg loadTexels(const u8* texel, int step, int n) {
         if (n == 4) {
             if (step > 0) return load(texel);
@@ -80,13 +90,13 @@ struct Sse2 {
     // Bilinear samples along a row, four a step, their texels found one by one.
     class Walk {
     public:
-        Walk(const Texels& src, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv)
-            : m_src(src), m_u(u), m_v(v), m_du(du), m_dv(dv) {}
+        Walk(const Texels& src, std::int64_t, std::int64_t, std::int64_t du, std::int64_t dv)
+            : m_src(src), m_du(du), m_dv(dv) {}
 
         template <bool Clamp>
-        Reg next() {
-            Reg a = two<Clamp>();
-            return _mm_packus_epi16(a, two<Clamp>());
+        [[gnu::always_inline]] inline Reg next(std::int64_t u, std::int64_t v) const {
+            Reg a = two<Clamp>(u, v);
+            return _mm_packus_epi16(a, two<Clamp>(u + 2 * m_du, v + 2 * m_dv));
         }
 
     private:
@@ -100,25 +110,25 @@ struct Sse2 {
                 c = last - 1, w = 256;
         }
 
-        // The next sample's top-left texel and weights; steps on.
+        // A sample's top-left texel and weights.
         template <bool Clamp>
-        const u8* sample(unsigned& wx, unsigned& wy) {
-            int x = int(m_u >> 32), y = int(m_v >> 32);
-            wx = unsigned((m_u >> 24) & 255), wy = unsigned((m_v >> 24) & 255);
+        [[gnu::always_inline]] inline const u8* sample(std::int64_t u, std::int64_t v, unsigned& wx,
+                                                       unsigned& wy) const {
+            int x = int(u >> 32), y = int(v >> 32);
+            wx = unsigned((u >> 24) & 255), wy = unsigned((v >> 24) & 255);
             if (Clamp) {
                 clamp(x, wx, m_src.minX, m_src.maxX);
                 clamp(y, wy, m_src.minY, m_src.maxY);
             }
-            m_u += m_du, m_v += m_dv;
             return m_src.pixels + (std::size_t(y) * std::size_t(m_src.stride) + std::size_t(x)) * 4;
         }
 
-        // Two samples (pixels a and b) as 16-bit lanes.
+        // Two samples (pixels a at (u, v) and b a step on) as 16-bit lanes.
         template <bool Clamp>
-        Reg two() {
+        [[gnu::always_inline]] inline Reg two(std::int64_t u, std::int64_t v) const {
             unsigned wxa, wya, wxb, wyb;
-            const u8* a0 = sample<Clamp>(wxa, wya);
-            const u8* b0 = sample<Clamp>(wxb, wyb);
+            const u8* a0 = sample<Clamp>(u, v, wxa, wya);
+            const u8* b0 = sample<Clamp>(u + m_du, v + m_dv, wxb, wyb);
             const std::size_t rowBytes = std::size_t(m_src.stride) * 4;
             const __m128i zero = _mm_setzero_si128();
             __m128i wx = _mm_cvtsi32_si128(int(wxa | wxb << 16));
@@ -142,7 +152,7 @@ struct Sse2 {
         }
 
         Texels m_src;
-        std::int64_t m_u, m_v, m_du, m_dv;
+        std::int64_t m_du, m_dv;
     };
 };
 

@@ -51,6 +51,15 @@ struct Avx2 {
     static Reg select(Reg closed, Reg ifClosed, Reg ifOpen) {
         return _mm256_blendv_epi8(ifOpen, ifClosed, closed);
     }
+    static Reg loadPart(const u8* p, int n) {
+        const Reg first = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), first);
+    }
+    static void storePart(u8* p, Reg v, int n) {
+        alignas(32) std::uint32_t buffer[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(buffer), v);
+        for (int i = 0; i < n; ++i) std::memcpy(p + i * 4, &buffer[i], 4);
+    }
     static Reg loadTexels(const u8* texel, int step, int n) {
         if (n == 8) {
             if (step > 0) return load(texel);
@@ -122,8 +131,9 @@ struct Avx2 {
               m_top(reinterpret_cast<const long long*>(src.pixels)),
               m_bottom(reinterpret_cast<const long long*>(src.pixels + std::size_t(src.stride) * 4)) {}
 
+        // The next block (its first sample at (u, v): the walk keeps its own coordinates).
         template <bool Clamp>
-        [[gnu::always_inline]] inline Reg next() {
+        [[gnu::always_inline]] inline Reg next(std::int64_t, std::int64_t) {
             Reg a = four<Clamp>(m_ua, m_va), b = four<Clamp>(m_ub, m_vb);
             m_ua = _mm256_add_epi64(m_ua, m_du), m_ub = _mm256_add_epi64(m_ub, m_du);
             m_va = _mm256_add_epi64(m_va, m_dv), m_vb = _mm256_add_epi64(m_vb, m_dv);

@@ -16,9 +16,10 @@ namespace {
 using u8 = std::uint8_t;
 
 // V gives: Reg, kPixels, and zero, set16, set8, load, store, lo8, hi8, mul16, mulhi16 (unsigned), add16,
-// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels, Walk
-// (bilinear samples along a row, N a step), gatherPair (the N texels at x0 and at x1 of a row) and
-// spreadLo/spreadHi (per-channel weights laid out as lo8/hi8 lay out pixels).
+// sub16, shr8, packus, adds8, eq8, mask8 (one bit per byte), alphas, rowMask, select, loadTexels, loadPart
+// and storePart (the first n pixels), Walk (bilinear samples along a row, N a step), gatherPair (the N
+// texels at x0 and at x1 of a row) and spreadLo/spreadHi (per-channel weights laid out as lo8/hi8 lay
+// out pixels).
 template <class V>
 struct Kernel {
     using Reg = typename V::Reg;
@@ -57,16 +58,15 @@ struct Kernel {
         return d;
     }
 
-    // Blends N pixels at `dst`; `test` (N mask bytes) keeps the pixels whose byte is 0.
-    [[gnu::always_inline]] inline void apply(u8* dst, const u8* test, Reg s) const {
-        Reg d = V::load(dst);
-        Reg out;
+    // The N pixels d with s blended over them, where `test` (N mask bytes) keeps the pixels
+    // whose byte is 0; false when they stay as they are.
+    [[gnu::always_inline]] inline bool combine(Reg d, const u8* test, Reg s, Reg& out) const {
         if (op == Op::Over && !modulate) {
             // Opaque sources replace, clear ones leave the row as it is.
             if ((V::mask8(V::eq8(s, V::set8(-1))) & V::kAlphaBits) == V::kAlphaBits) {
                 out = s;
             } else if (V::mask8(V::eq8(s, V::zero())) == V::kAllBits) {
-                return;
+                return false;
             } else {
                 out = blend(s, d);
             }
@@ -76,20 +76,24 @@ struct Kernel {
         if (test) {
             bool anyOpen = false;
             Reg closed = V::rowMask(test, anyOpen);
-            if (!anyOpen) return;
+            if (!anyOpen) return false;
             out = V::select(closed, d, out);
         }
-        V::store(dst, out);
+        return true;
     }
 
-    // The last n (< N) pixels through a buffer.
+    // Blends N pixels at `dst`.
+    [[gnu::always_inline]] inline void apply(u8* dst, const u8* test, Reg s) const {
+        Reg out;
+        if (combine(V::load(dst), test, s, out)) V::store(dst, out);
+    }
+
+    // The last n (< N) pixels; only they are read and written.
     inline void applyTail(u8* dst, const u8* test, Reg s, int n) const {
-        alignas(32) u8 buffer[N * 4] = {};
         u8 mask[N] = {};
-        std::memcpy(buffer, dst, std::size_t(n) * 4);
         if (test) std::memcpy(mask, test, std::size_t(n));
-        apply(buffer, test ? mask : nullptr, s);
-        std::memcpy(dst, buffer, std::size_t(n) * 4);
+        Reg out;
+        if (combine(V::loadPart(dst, n), test ? mask : nullptr, s, out)) V::storePart(dst, out, n);
     }
 };
 
@@ -138,24 +142,16 @@ inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint3
     if (x < x1) k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, s, x1 - x);
 }
 
-// The run [j0, j1) of [x0, x1) whose samples' 2 x 2 texels all lie inside the region, so need no
-// clamping; u, v are the first sample's, moved by half a texel. Samples along a line enter the
-// region at most once, so the run is found from both ends.
-inline void innerRun(int x0, int x1, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
-                     const Texels& src, int& j0, int& j1) {
-    auto inside = [&](int x) {
-        std::int64_t k = x - x0;
-        int tx = int((u + k * du) >> 32), ty = int((v + k * dv) >> 32);
-        return tx >= src.minX && tx < src.maxX && ty >= src.minY && ty < src.maxY;
-    };
-    j0 = x0, j1 = x1;
-    while (j0 < j1 && !inside(j0)) ++j0;
-    while (j1 > j0 && !inside(j1 - 1)) --j1;
+// Whether a sample's 2 x 2 texels lie inside the region (u, v moved by half a texel).
+inline bool inside(std::int64_t u, std::int64_t v, const Texels& src) {
+    return unsigned(int(u >> 32) - src.minX) < unsigned(src.maxX - src.minX) &&
+           unsigned(int(v >> 32) - src.minY) < unsigned(src.maxY - src.minY);
 }
 
 // Calls put(x, n, samples) for the blocks of N bilinear samples along [x0, x1) (the last one
-// holding n < N); blocks inside the run that needs no clamping skip the clamps. V::Walk gives
-// the samples: next<Clamp>() returns N of them and steps on.
+// holding n < N); V::Walk gives the samples, next<Clamp>(u, v) N of them from the block's first at (u, v).
+// Samples along a line stay in the region between its edges, so a block whose first and last samples lie
+// inside it skips the clamps.
 template <class V, class Put>
 [[gnu::always_inline]] inline void bilinearBlocks(int x0, int x1, std::int64_t u, std::int64_t v,
                                                   std::int64_t du, std::int64_t dv, const Texels& src,
@@ -164,15 +160,14 @@ template <class V, class Put>
     const std::int64_t half = std::int64_t(1) << 31;
     u -= half;
     v -= half;
-    int j0, j1;
-    innerRun(x0, x1, u, v, du, dv, src, j0, j1);
     typename V::Walk walk(src, u, v, du, dv);
-    for (int x = x0; x < x1; x += N) {
+    const std::int64_t lastU = (N - 1) * du, lastV = (N - 1) * dv;
+    for (int x = x0; x < x1; x += N, u += N * du, v += N * dv) {
         int n = x1 - x < N ? x1 - x : N;
-        if (x >= j0 && x + N <= j1)
-            put(x, N, walk.template next<false>());
+        if (n == N && inside(u, v, src) && inside(u + lastU, v + lastV, src))
+            put(x, N, walk.template next<false>(u, v));
         else
-            put(x, n, walk.template next<true>());
+            put(x, n, walk.template next<true>(u, v));
     }
 }
 
