@@ -123,7 +123,7 @@ struct Avx2 {
               m_vb(_mm256_setr_epi64x(v + 2 * dv, v + 3 * dv, v + 6 * dv, v + 7 * dv)),
               m_du(_mm256_set1_epi64x(8 * du)),
               m_dv(_mm256_set1_epi64x(8 * dv)),
-              m_stride(_mm256_set1_epi64x(src.stride)),
+              m_stride(_mm256_set1_epi32(src.stride)),
               m_minX(_mm256_set1_epi32(src.minX)),
               m_minY(_mm256_set1_epi32(src.minY)),
               m_lastX(_mm256_set1_epi32(src.maxX - 1)),
@@ -141,15 +141,15 @@ struct Avx2 {
         }
 
     private:
-        // The whole parts (texel column or row) of four coordinates, zero-extended to 64 bits,
-        // clamped to [lo, last + 1] as the per-pixel path clamps: below the region both texels
-        // are its first (weight 0), from its last on both are its last (the pair before, weight
-        // 256).
+        // Four coordinates with their whole parts (texel column or row, the high half of each
+        // lane) clamped to [lo, last + 1] as the per-pixel path clamps: below the region both
+        // texels are its first (weight 0), from its last on both are its last (the pair before,
+        // weight 256).
         [[gnu::always_inline]] static inline Reg clamped(Reg c, Reg lo, Reg last, Reg& w) {
             Reg whole = _mm256_shuffle_epi32(c, 0xF5);  // signed, in both halves of the lane
             Reg below = _mm256_cmpgt_epi32(lo, whole), above = _mm256_cmpgt_epi32(whole, last);
             w = _mm256_blendv_epi8(_mm256_andnot_si256(below, w), _mm256_set1_epi16(256), above);
-            return _mm256_srli_epi64(_mm256_min_epi32(_mm256_max_epi32(whole, lo), last), 32);
+            return _mm256_min_epi32(_mm256_max_epi32(whole, lo), last);
         }
 
         // Four samples as 16-bit lanes (two in each half) from their 64-bit coordinates.
@@ -160,28 +160,28 @@ struct Avx2 {
             const Reg lanes = _mm256_setr_epi8(3, z, 3, z, 3, z, 3, z, 11, z, 11, z, 11, z, 11, z, 3, z, 3, z,
                                                3, z, 3, z, 11, z, 11, z, 11, z, 11, z);
             Reg wx = _mm256_shuffle_epi8(us, lanes), wy = _mm256_shuffle_epi8(vs, lanes);
-            Reg xs, ys;
+            Reg xs = us, ys = vs;
             if (Clamp) {
                 xs = clamped(us, m_minX, m_lastX, wx);
                 ys = clamped(vs, m_minY, m_lastY, wy);
-            } else {
-                // Inside the region the coordinates are not negative.
-                xs = _mm256_srli_epi64(us, 32);
-                ys = _mm256_srli_epi64(vs, 32);
             }
-            Reg offsets = _mm256_add_epi64(_mm256_mul_epu32(ys, m_stride), xs);
+            // Texel offsets y * stride + x in the high half of each lane.
+            Reg offsets = _mm256_add_epi32(_mm256_mullo_epi32(ys, m_stride), xs);
             // Each sample's left and right texel in one 64-bit lane, on its two texel rows.
-            alignas(32) long long at[4];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at), offsets);
+            alignas(32) std::uint32_t at32[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at32), offsets);
+            const std::size_t at[4] = {at32[1], at32[3], at32[5], at32[7]};
+            // Broadcast loads and blends: they keep the shuffle ports free.
             auto pairs = [&](const long long* base) {
-                auto two = [&](int i) {
-                    __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64(
-                        reinterpret_cast<const __m128i*>(reinterpret_cast<const u8*>(base) + at[i] * 4)));
-                    return _mm_castpd_si128(_mm_loadh_pd(
-                        lo,
-                        reinterpret_cast<const double*>(reinterpret_cast<const u8*>(base) + at[i + 1] * 4)));
+                auto at64 = [&](int i) {
+                    long long q;
+                    std::memcpy(&q, reinterpret_cast<const u8*>(base) + at[i] * 4, 8);
+                    return q;
                 };
-                return _mm256_set_m128i(two(2), two(0));
+                Reg r = _mm256_castsi128_si256(_mm_cvtsi64_si128(at64(0)));
+                r = _mm256_blend_epi32(r, _mm256_set1_epi64x(at64(1)), 0x0C);
+                r = _mm256_blend_epi32(r, _mm256_set1_epi64x(at64(2)), 0x30);
+                return _mm256_blend_epi32(r, _mm256_set1_epi64x(at64(3)), 0xC0);
             };
             Reg top = pairs(m_top), bottom = pairs(m_bottom);
             const Reg zero = _mm256_setzero_si256();
