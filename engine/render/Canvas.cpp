@@ -326,6 +326,7 @@ bool Canvas::coversBuffer(const AffineTransform& transform, const Rect& rect) co
 }
 
 void Canvas::replay() {
+    m_sampleCache.startFrame();
     // Calls before the cover are still counted; clipping calls before it are balanced (the
     // cover is drawn with no clip), so they are left out.
     if (m_hasCover) {

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/CanvasSampleCache.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -202,12 +203,6 @@ private:
     void fillConvexDevice(const Vec2* points, std::size_t count, const Color4B& color,
                           const BlendFunc& blend);
 
-    // A texture draw's rows: columns [i0, i1) and the 32.32 texture start of each.
-    struct RowStart {
-        int row, i0, i1;
-        std::int64_t u, v;
-    };
-
     std::vector<std::uint8_t> m_pixels;
     int m_width = 0;
     int m_height = 0;
@@ -232,7 +227,8 @@ private:
     bool m_hasCover = false;
     int m_recordScissors = 0;
     int m_recordStencils = 0;
-    std::vector<RowStart> m_rowStarts;  // scratch of drawTexture
+    std::vector<CanvasRow> m_rowStarts;  // scratch of drawTexture
+    SampleCache m_sampleCache;
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "engine/render/Canvas.h"
@@ -631,11 +630,10 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     const bool upright = e2x == 0.0 && e1y == 0.0;
     double uprightLo = colA, uprightHi = colB;
     if (upright) narrowUnit(sAt(0.0, rowA + 0.5), dsdx, uprightLo, uprightHi);
-    std::optional<AcrossSampler> across;
 
     // Each row's columns and texture start are worked out first, all rows in one loop (their
     // divisions overlap), then the rows are drawn.
-    std::vector<RowStart>& starts = m_rowStarts;
+    std::vector<CanvasRow>& starts = m_rowStarts;
     starts.clear();
     starts.reserve(std::size_t(rowB - rowA));
     if (upright) {
@@ -650,7 +648,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             const double t = tAt(xc, row + 0.5);
             if (t < -1e-9 || t > 1.0 + 1e-9) continue;
             starts.push_back(
-                RowStart{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+                CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
         }
     }
     // s and t of a point as sAt and tAt give them, the two divisions in one.
@@ -673,9 +671,29 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         stAt(xc, yc, s, t);
         double uBase = u0 + us * s, vBase = v0 + vs * s;
         starts.push_back(
-            RowStart{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+            CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
     }
-    for (const RowStart& start : starts) {
+    if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && dv == 0 && !starts.empty()) {
+        // Not turned: texel rows lerped across once; a still draw's samples kept for the next frame.
+        const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du};
+        std::uint8_t* fill = nullptr;
+        const std::uint8_t* kept = m_replaying ? m_sampleCache.find(key, starts, fill) : nullptr;
+        AcrossSampler across(src);
+        for (const CanvasRow& start : starts) {
+            const int n = start.i1 - start.i0;
+            const u8* samples = kept;
+            if (kept) {
+                kept += std::size_t(n) * 4;
+            } else {
+                samples = across.row(n, start.u, du, start.v);
+                if (fill) std::memcpy(fill, samples, std::size_t(n) * 4), fill += std::size_t(n) * 4;
+            }
+            RowTarget target = rowTarget(start.row);
+            spans::copyRow(sop, target.pixels, target.test, start.i0, start.i1, samples, 1, smod);
+        }
+        return;
+    }
+    for (const CanvasRow& start : starts) {
         const int row = start.row, i0 = start.i0, i1 = start.i1;
         const std::int64_t u = start.u, v = start.v;
         RowTarget target = rowTarget(row);
@@ -720,11 +738,6 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 }
                 continue;
             }
-        }
-        if (bilinear && vector && dv == 0) {
-            if (!across) across.emplace(src);
-            spans::copyRow(sop, target.pixels, target.test, i0, i1, across->row(i1 - i0, u, du, v), 1, smod);
-            continue;
         }
         if (bilinear && m_fastPaths && (vector || target.stencil) && src.maxX > src.minX &&
             src.maxY > src.minY) {

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -72,6 +73,8 @@ void Texture2D::updateWithPremultipliedData(const std::uint8_t* pixels, int widt
 }
 
 void Texture2D::noteOpaque() {
+    static std::atomic<std::uint64_t> s_lastContent{0};
+    m_contentId = ++s_lastContent;
     m_opaque = true;
     for (std::size_t i = 3; i < m_pixels.size(); i += 4) {
         if (m_pixels[i] != 255) {

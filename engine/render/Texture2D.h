@@ -48,8 +48,11 @@ public:
     bool hasPremultipliedAlpha() const { return true; }
     // Every pixel has full alpha.
     bool isOpaque() const { return m_opaque; }
+    // Changes whenever the pixels do, to a number no texture's pixels had before (0: none yet).
+    std::uint64_t getContentId() const { return m_contentId; }
 
 private:
+    // New pixels: their opacity and content id.
     void noteOpaque();
 
     std::vector<std::uint8_t> m_pixels;
@@ -57,6 +60,7 @@ private:
     int m_height = 0;
     bool m_nearest = false;
     bool m_opaque = false;
+    std::uint64_t m_contentId = 0;
     std::string m_path;
 };
 

@@ -2,6 +2,7 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/BlendFunc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Canvas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CanvasDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CanvasSampleCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CanvasSpans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CanvasSpansAvx2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ClippingNode.cpp

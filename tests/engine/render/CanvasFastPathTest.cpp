@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/CanvasSampleCache.h"
 #include "engine/render/CanvasSpans.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/LayerColor.h"
@@ -711,6 +712,110 @@ TEST(CanvasSceneTest, ASceneShowsWhatDrawingItCallByCallShows) {
         EXPECT_EQ(whole->getDrawCallCount(), byCall->getDrawCallCount()) << c.name;
         EXPECT_EQ(whole->getDrawCallCount(), 8u) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of a scene with still scaled sprites (their samples kept from frame to frame), one that
+// moves down a little every frame (same columns, other texture rows), one whose texture gets new pixels, and
+// one drawn twice: every frame shows what the per-pixel path shows.
+TEST(CanvasKeptSamplesTest, EveryFrameShowsWhatThePerPixelPathShows) {
+    Texture2D* changing = plainTexture(30, 20, 255);
+    RefPtr<Node> scene = Node::create();
+    scene->addChild(LayerColor::create(Color4B(40, 80, 120, 255), 64, 48));
+    Sprite* still = Sprite::createWithTexture(sheet(false));
+    still->setPosition(30.3f, 20.6f);
+    still->setScale(1.37f);
+    still->setColor(Color3B(200, 160, 255));
+    scene->addChild(still);
+    Sprite* moving = Sprite::createWithTexture(sheet(false));
+    moving->setScale(0.8f);
+    scene->addChild(moving);
+    Sprite* updated = Sprite::createWithTexture(changing);
+    updated->setPosition(45.5f, 30.25f);
+    updated->setScale(0.7f);
+    scene->addChild(updated);
+    Texture2D* shared = sheet(false);
+    for (int copy = 0; copy < 2; ++copy) {
+        Sprite* twice = Sprite::createWithTexture(shared, Rect(5, 3, 30, 17));
+        twice->setPosition(12.5f, 36);
+        twice->setScaleY(1.2f);
+        twice->setOpacity(160);
+        scene->addChild(twice);
+    }
+    RefPtr<Canvas> fast = Canvas::create(64, 48), general = Canvas::create(64, 48);
+    general->setFastPaths(false);
+    for (int frame = 0; frame < 6; ++frame) {
+        moving->setPosition(20.f, 25.f + 0.3f * float(frame));
+        if (frame == 3) {
+            std::vector<std::uint8_t> px(30 * 20 * 4, 0);
+            for (std::size_t i = 0; i < px.size(); i += 4)
+                px[i] = 200, px[i + 1] = std::uint8_t(i), px[i + 3] = 255;
+            changing->updateWithPremultipliedData(px.data(), 30, 20);
+        }
+        fast->drawScene(scene.get());
+        general->drawScene(scene.get());
+        EXPECT_EQ(std::vector<std::uint8_t>(fast->getData(), fast->getData() + 64 * 48 * 4),
+                  std::vector<std::uint8_t>(general->getData(), general->getData() + 64 * 48 * 4))
+            << "frame " << frame;
+    }
+}
+
+// A draw's samples: none kept the first frame it is seen, room to keep them the next frame, kept
+// ones from then on; any change of its rows or key is another draw; two frames unused drop it.
+TEST(SampleCacheTest, KeepsTheSamplesOfADrawSeenTwoFramesRunning) {
+    SampleCache cache;
+    const SampleKey key{7, 0, 0, 40, 22, std::int64_t(1) << 31};
+    const std::vector<CanvasRow> rows = {{3, 10, 14, 100, 200}, {4, 10, 14, 100, 300}};
+    std::uint8_t* fill = nullptr;
+    cache.startFrame();
+    EXPECT_EQ(cache.find(key, rows, fill), nullptr);
+    EXPECT_EQ(fill, nullptr);
+    EXPECT_EQ(cache.find(key, rows, fill), nullptr) << "a second sight in the same frame";
+    EXPECT_EQ(fill, nullptr);
+    cache.startFrame();
+    EXPECT_EQ(cache.find(key, rows, fill), nullptr);
+    ASSERT_NE(fill, nullptr);
+    for (int i = 0; i < 32; ++i) fill[i] = std::uint8_t(i + 1);
+    EXPECT_EQ(cache.bytes(), 32u);
+    cache.startFrame();
+    const std::uint8_t* kept = cache.find(key, rows, fill);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept[0], 1);
+    EXPECT_EQ(kept[31], 32);
+    EXPECT_EQ(fill, nullptr);
+
+    std::vector<CanvasRow> moved = rows;
+    moved[1].v += 1;
+    SampleKey newPixels = key;
+    newPixels.content = 8;
+    EXPECT_EQ(cache.find(key, moved, fill), nullptr);
+    EXPECT_EQ(cache.find(newPixels, rows, fill), nullptr);
+    EXPECT_EQ(cache.entries(), 3u);
+
+    cache.startFrame();
+    cache.startFrame();
+    EXPECT_NE(cache.find(key, rows, fill), nullptr) << "one frame unused keeps it";
+    cache.startFrame();
+    cache.startFrame();
+    cache.startFrame();
+    EXPECT_EQ(cache.entries(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+}
+
+TEST(SampleCacheTest, KeepsNothingPastItsBudget) {
+    SampleCache cache;
+    const SampleKey key{1, 0, 0, 9000, 9000, std::int64_t(1) << 32};
+    const std::vector<CanvasRow> huge = {{0, 0, 9 * 1024 * 1024, 0, 0}};  // 36 MB of samples
+    std::uint8_t* fill = nullptr;
+    cache.startFrame();
+    cache.find(key, huge, fill);
+    cache.startFrame();
+    EXPECT_EQ(cache.find(key, huge, fill), nullptr);
+    EXPECT_EQ(fill, nullptr);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 }  // namespace
