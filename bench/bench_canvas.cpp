@@ -101,9 +101,9 @@ double g_oursMs = 0.0, g_sdlMs = 0.0, g_pixmanMs = 0.0;
 struct Frame {
     RefPtr<Node> root;
     RefPtr<Canvas> canvas;
-    // The scaled sprites that are not turned, with their places: the ones whose samples the
-    // canvas keeps from frame to frame while they stay still.
-    std::vector<std::pair<Sprite*, Vec2>> scaled;
+    // The turned or scaled sprites, with their places: the ones whose samples the canvas keeps
+    // from frame to frame while they stay still.
+    std::vector<std::pair<Sprite*, Vec2>> sampled;
     Frame() {
         Texture2D* background = makeTexture(640, 960, 255);
         Texture2D* sheet = makeTexture(256, 256, 0);
@@ -135,7 +135,7 @@ struct Frame {
             } else {
                 root->addChild(s);
             }
-            if (sprite.rotation == 0.f && sprite.scale != 1.f) scaled.emplace_back(s, s->getPosition());
+            if (sprite.rotation != 0.f || sprite.scale != 1.f) sampled.emplace_back(s, s->getPosition());
         }
         background->release();
         sheet->release();
@@ -169,14 +169,14 @@ void BM_CanvasFrame300Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same frame with its scaled sprites a quarter pixel lower or higher every frame, so that
-// no samples are kept: every sprite is sampled again each frame.
+// The same frame with its turned and scaled sprites a quarter pixel lower or higher every frame,
+// so that no samples are kept: every sprite is sampled again each frame.
 void BM_CanvasFrame300SpritesMoving(benchmark::State& state) {
     Frame frame;
     int step = 0;
     timeFrames(state, [&] {
         const float dy = 0.25f * float(++step % 3);
-        for (const auto& still : frame.scaled)
+        for (const auto& still : frame.sampled)
             still.first->setPosition(still.first->getPosition().x, still.second.y + dy);
         frame.canvas->drawScene(frame.root.get());
         benchmark::DoNotOptimize(frame.canvas->getData());

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/BlendFunc.h"
 #include "engine/render/CanvasSampleCache.h"
+#include "engine/render/CanvasSpans.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -228,6 +229,7 @@ private:
     int m_recordScissors = 0;
     int m_recordStencils = 0;
     std::vector<CanvasRow> m_rowStarts;  // scratch of drawTexture
+    std::vector<spans::CopyJob> m_copyJobs;
     SampleCache m_sampleCache;
 };
 

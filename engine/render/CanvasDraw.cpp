@@ -634,8 +634,9 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     // Each row's columns and texture start are worked out first, all rows in one loop (their
     // divisions overlap), then the rows are drawn.
     std::vector<CanvasRow>& starts = m_rowStarts;
-    starts.clear();
-    starts.reserve(std::size_t(rowB - rowA));
+    // Sized for every row first: the rows are written in place, with no growth check a row.
+    starts.resize(std::size_t(rowB - rowA));
+    std::size_t rowCount = 0;
     if (upright) {
         // With e1y and e2x zero, t(x, y) is t(0, y) and s(x, y) is s(x, any row), exactly: one
         // division a row.
@@ -647,8 +648,8 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         for (int row = rowA; i0 < i1 && row < rowB; ++row) {
             const double t = tAt(xc, row + 0.5);
             if (t < -1e-9 || t > 1.0 + 1e-9) continue;
-            starts.push_back(
-                CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+            starts[rowCount++] =
+                CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)};
         }
     }
     // s and t of a point as sAt and tAt give them, the two divisions in one.
@@ -670,29 +671,65 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         double s, t;
         stAt(xc, yc, s, t);
         double uBase = u0 + us * s, vBase = v0 + vs * s;
-        starts.push_back(
-            CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)});
+        starts[rowCount++] =
+            CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)};
     }
+    starts.resize(rowCount);  // both loops above wrote rows [0, rowCount)
     if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && dv == 0 && !starts.empty()) {
         // Not turned: texel rows lerped across once; a still draw's samples kept for the next frame.
-        const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du};
+        const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du, 0};
         std::uint8_t* fill = nullptr;
         const std::uint8_t* kept = m_replaying ? m_sampleCache.find(key, starts, fill) : nullptr;
+        if (kept) {
+            std::vector<spans::CopyJob>& jobs = m_copyJobs;
+            jobs.clear();
+            for (const CanvasRow& start : starts) {
+                const RowTarget target = rowTarget(start.row);
+                jobs.push_back(spans::CopyJob{target.pixels, target.test, kept, start.i0, start.i1});
+                kept += std::size_t(start.i1 - start.i0) * 4;
+            }
+            spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
+            return;
+        }
         AcrossSampler across(src);
         for (const CanvasRow& start : starts) {
             const int n = start.i1 - start.i0;
-            const u8* samples = kept;
-            if (kept) {
-                kept += std::size_t(n) * 4;
-            } else {
-                samples = across.row(n, start.u, du, start.v);
-                if (fill) std::memcpy(fill, samples, std::size_t(n) * 4), fill += std::size_t(n) * 4;
-            }
+            const u8* samples = across.row(n, start.u, du, start.v);
+            if (fill) std::memcpy(fill, samples, std::size_t(n) * 4), fill += std::size_t(n) * 4;
             RowTarget target = rowTarget(start.row);
             spans::copyRow(sop, target.pixels, target.test, start.i0, start.i1, samples, 1, smod);
         }
         return;
     }
+    std::vector<spans::CopyJob>& jobs = m_copyJobs;
+    jobs.clear();
+    if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && m_replaying && src.maxX > src.minX &&
+        src.maxY > src.minY && !starts.empty()) {
+        // Turned: a still draw's samples are kept for the next frame, as above; when they are
+        // to be kept they are sampled into the cache, then blended from there.
+        const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du, dv};
+        std::uint8_t* fill = nullptr;
+        const std::uint8_t* kept = m_sampleCache.find(key, starts, fill);
+        if (kept || fill) {
+            const spans::Texels texels{src.pixels, src.stride, src.minX, src.minY, src.maxX, src.maxY};
+            const spans::Mod none{{256, 256, 256, 256}, false};
+            std::uint8_t* samples = fill ? fill : const_cast<std::uint8_t*>(kept);
+            for (const CanvasRow& start : starts) {
+                const int n = start.i1 - start.i0;
+                if (fill)
+                    spans::bilinearRow(spans::Op::Copy, samples, nullptr, 0, n, start.u, start.v, du, dv,
+                                       texels, none);
+                const RowTarget target = rowTarget(start.row);
+                jobs.push_back(spans::CopyJob{target.pixels, target.test, samples, start.i0, start.i1});
+                samples += std::size_t(n) * 4;
+            }
+            spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
+            return;
+        }
+    }
+    // Unit copies of a row are gathered and run in one kernel call after the rows (each row
+    // writes its own pixels only, so the order does not matter).
+    int jobStep = 1;
     for (const CanvasRow& start : starts) {
         const int row = start.row, i0 = start.i0, i1 = start.i1;
         const std::int64_t u = start.u, v = start.v;
@@ -734,7 +771,8 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                                 u8(((alpha[std::ptrdiff_t(step) * 4 * (x - i0)] * opacity) >> 8) > threshold);
                     }
                 } else {
-                    spans::copyRow(sop, target.pixels, target.test, i0, i1, texel, step, smod);
+                    jobs.push_back(spans::CopyJob{target.pixels, target.test, texel, i0, i1});
+                    jobStep = step;
                 }
                 continue;
             }
@@ -754,6 +792,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             textureSpanDispatch(bilinear, modulate, op, target.test, i0, i1, u, v, du, dv, src, mod);
         });
     }
+    if (!jobs.empty()) spans::copyRows(sop, jobs.data(), jobs.size(), jobStep, smod);
 }
 
 void Canvas::fillConvexDevice(const Vec2* p, std::size_t n, const Color4B& color, const BlendFunc& blend) {

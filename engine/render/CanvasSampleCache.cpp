@@ -12,7 +12,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 }
 
 std::uint64_t hashOf(const SampleKey& key, const std::vector<CanvasRow>& rows) {
-    std::uint64_t h = mix(key.content, std::uint64_t(key.du));
+    std::uint64_t h = mix(mix(key.content, std::uint64_t(key.du)), std::uint64_t(key.dv));
     h = mix(h, std::uint64_t(std::uint32_t(key.minX)) << 32 | std::uint32_t(key.minY));
     h = mix(h, std::uint64_t(std::uint32_t(key.maxX)) << 32 | std::uint32_t(key.maxY));
     for (const CanvasRow& r : rows) {

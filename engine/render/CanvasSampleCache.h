@@ -23,10 +23,10 @@ struct CanvasRow {
 struct SampleKey {
     std::uint64_t content;
     int minX, minY, maxX, maxY;
-    std::int64_t du;
+    std::int64_t du, dv;
     bool operator==(const SampleKey& o) const {
         return content == o.content && minX == o.minX && minY == o.minY && maxX == o.maxX && maxY == o.maxY &&
-               du == o.du;
+               du == o.du && dv == o.dv;
     }
 };
 

@@ -176,6 +176,11 @@ void copyRow(Op op, u8* dst, const u8* test, int x0, int x1, const u8* texel, in
     copyRowOf<Sse2>(op, dst, test, x0, x1, texel, step, mod);
 }
 
+void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+    if (avx2Flag()) return avx2::copyRows(op, jobs, count, step, mod);
+    copyRowsOf<Sse2>(op, jobs, count, step, mod);
+}
+
 void fillRow(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color) {
     if (avx2Flag()) return avx2::fillRow(op, dst, test, x0, x1, color);
     fillRowOf<Sse2>(op, dst, test, x0, x1, color);

@@ -22,6 +22,18 @@ struct Mod {
 void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
              int step, const Mod& mod);
 
+// One row of a batch: texels from `texel` into columns [x0, x1) of `dst` (a row start); `test`
+// as above.
+struct CopyJob {
+    std::uint8_t* dst;
+    const std::uint8_t* test;
+    const std::uint8_t* texel;
+    int x0, x1;
+};
+
+// copyRow for each job, all with one op, step and modulation (the rows of one draw).
+void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod);
+
 // A source's texels and the inclusive region its bilinear samples are clamped to (at least two
 // texels wide and high).
 struct Texels {

@@ -214,6 +214,10 @@ void copyRow(Op op, u8* dst, const u8* test, int x0, int x1, const u8* texel, in
     copyRowOf<Avx2>(op, dst, test, x0, x1, texel, step, mod);
 }
 
+void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+    copyRowsOf<Avx2>(op, jobs, count, step, mod);
+}
+
 void fillRow(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color) {
     fillRowOf<Avx2>(op, dst, test, x0, x1, color);
 }

@@ -112,6 +112,25 @@ inline void copyRowOf(Op op, u8* dst, const u8* test, int x0, int x1, const u8* 
 }
 
 template <class V>
+inline void copyRowsOf(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+    constexpr int N = V::kPixels;
+    const Kernel<V> k(op, mod);
+    for (const CopyJob* job = jobs; job != jobs + count; ++job) {
+        u8* dst = job->dst;
+        const u8* test = job->test;
+        const u8* texel = job->texel;
+        int x = job->x0;
+        for (; x + N <= job->x1; x += N, texel += std::ptrdiff_t(step) * N * 4)
+            k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, N));
+        if (x < job->x1) {
+            int n = job->x1 - x;
+            k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, n),
+                        n);
+        }
+    }
+}
+
+template <class V>
 inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint32_t color) {
     constexpr int N = V::kPixels;
     const std::uint16_t none[4] = {256, 256, 256, 256};
@@ -258,6 +277,7 @@ void copyRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1,
 void bilinearRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::int64_t u,
                  std::int64_t v, std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod);
 void fillRow(Op op, std::uint8_t* dst, const std::uint8_t* test, int x0, int x1, std::uint32_t color);
+void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod);
 void stencilRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, std::int64_t u, std::int64_t v,
                 std::int64_t du, std::int64_t dv, const Texels& src, const Mod& mod, unsigned threshold);
 void lerpAcross(std::uint8_t* out, const std::uint8_t* row, const std::int32_t* x0, const std::int32_t* x1,

@@ -718,8 +718,9 @@ TEST(CanvasSceneTest, ASceneShowsWhatDrawingItCallByCallShows) {
 
 namespace {
 
-// Frames of a scene with still scaled sprites (their samples kept from frame to frame), one that
-// moves down a little every frame (same columns, other texture rows), one whose texture gets new pixels, and
+// Frames of a scene with still scaled and turned sprites (their samples kept from frame to frame,
+// one under a stencil), one that moves down a little every frame (same columns, other texture
+// rows), a turned one that starts turning, one whose texture gets new pixels, and
 // one drawn twice: every frame shows what the per-pixel path shows.
 TEST(CanvasKeptSamplesTest, EveryFrameShowsWhatThePerPixelPathShows) {
     Texture2D* changing = plainTexture(30, 20, 255);
@@ -737,6 +738,20 @@ TEST(CanvasKeptSamplesTest, EveryFrameShowsWhatThePerPixelPathShows) {
     updated->setPosition(45.5f, 30.25f);
     updated->setScale(0.7f);
     scene->addChild(updated);
+    Sprite* turned = Sprite::createWithTexture(sheet(false));
+    turned->setPosition(33.5f, 21.25f);
+    turned->setRotation(27.f);
+    turned->setScale(0.9f);
+    scene->addChild(turned);
+    Sprite* lens = Sprite::createWithTexture(sheet(false));
+    ClippingNode* clip = ClippingNode::create(lens);
+    clip->setAlphaThreshold(0.5f);  // the sheet's clear bands close the stencil
+    clip->setPosition(20, 20);
+    Sprite* turnedInside = Sprite::createWithTexture(sheet(false));
+    turnedInside->setRotation(-50.f);
+    turnedInside->setOpacity(200);
+    clip->addChild(turnedInside);
+    scene->addChild(clip);
     Texture2D* shared = sheet(false);
     for (int copy = 0; copy < 2; ++copy) {
         Sprite* twice = Sprite::createWithTexture(shared, Rect(5, 3, 30, 17));
@@ -749,6 +764,7 @@ TEST(CanvasKeptSamplesTest, EveryFrameShowsWhatThePerPixelPathShows) {
     general->setFastPaths(false);
     for (int frame = 0; frame < 6; ++frame) {
         moving->setPosition(20.f, 25.f + 0.3f * float(frame));
+        turned->setRotation(frame < 4 ? 27.f : 27.f + float(frame));
         if (frame == 3) {
             std::vector<std::uint8_t> px(30 * 20 * 4, 0);
             for (std::size_t i = 0; i < px.size(); i += 4)
@@ -767,7 +783,7 @@ TEST(CanvasKeptSamplesTest, EveryFrameShowsWhatThePerPixelPathShows) {
 // ones from then on; any change of its rows or key is another draw; two frames unused drop it.
 TEST(SampleCacheTest, KeepsTheSamplesOfADrawSeenTwoFramesRunning) {
     SampleCache cache;
-    const SampleKey key{7, 0, 0, 40, 22, std::int64_t(1) << 31};
+    const SampleKey key{7, 0, 0, 40, 22, std::int64_t(1) << 31, 0};
     const std::vector<CanvasRow> rows = {{3, 10, 14, 100, 200}, {4, 10, 14, 100, 300}};
     std::uint8_t* fill = nullptr;
     cache.startFrame();
@@ -807,7 +823,7 @@ TEST(SampleCacheTest, KeepsTheSamplesOfADrawSeenTwoFramesRunning) {
 
 TEST(SampleCacheTest, KeepsNothingPastItsBudget) {
     SampleCache cache;
-    const SampleKey key{1, 0, 0, 9000, 9000, std::int64_t(1) << 32};
+    const SampleKey key{1, 0, 0, 9000, 9000, std::int64_t(1) << 32, 0};
     const std::vector<CanvasRow> huge = {{0, 0, 9 * 1024 * 1024, 0, 0}};  // 36 MB of samples
     std::uint8_t* fill = nullptr;
     cache.startFrame();
