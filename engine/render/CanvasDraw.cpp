@@ -755,21 +755,8 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                 const int step = du > 0 ? 1 : -1;
                 if (target.stencil) {
                     // Marks straight from the texels' alpha (times the opacity).
-                    const unsigned threshold = unsigned(target.threshold);
-                    const unsigned opacity = modulate ? mod.m[3] : 256;
-                    const u8* alpha = texel + 3;
-                    u8* marks = target.stencil;
-                    // Marks are 0 or 1: or-ing in the test keeps them so, with no branch a pixel.
-                    if (target.test) {
-                        for (int x = i0; x < i1; ++x)
-                            marks[x] |= u8(((alpha[std::ptrdiff_t(step) * 4 * (x - i0)] * opacity) >> 8) >
-                                           threshold) &
-                                        u8(target.test[x] != 0);
-                    } else {
-                        for (int x = i0; x < i1; ++x)
-                            marks[x] |=
-                                u8(((alpha[std::ptrdiff_t(step) * 4 * (x - i0)] * opacity) >> 8) > threshold);
-                    }
+                    spans::markRow(target.stencil, target.test, i0, i1, texel, step,
+                                   modulate ? mod.m[3] : 256, unsigned(target.threshold));
                 } else {
                     jobs.push_back(spans::CopyJob{target.pixels, target.test, texel, i0, i1});
                     jobStep = step;

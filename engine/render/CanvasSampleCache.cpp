@@ -1,6 +1,6 @@
 #include "engine/render/CanvasSampleCache.h"
 
-#include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -30,30 +30,43 @@ const std::uint8_t* SampleCache::find(const SampleKey& key, const std::vector<Ca
                                       std::uint8_t*& fill) {
     fill = nullptr;
     const std::uint64_t hash = hashOf(key, rows);
-    for (Entry& e : m_entries) {
-        if (e.hash != hash || !(e.key == key) || e.rows != rows) continue;
-        const bool seenBefore = e.frame + 1 == m_frame;
+    auto kept = m_entries.find(hash);
+    if (kept != m_entries.end()) {
+        Entry& e = kept->second;
+        if (!(e.key == key) || e.rows != rows) return nullptr;  // another draw with the same hash
         e.frame = m_frame;
-        if (!e.samples.empty()) return e.samples.data();
-        if (!seenBefore) return nullptr;  // first seen, or already this frame
-        std::size_t size = 0;
-        for (const CanvasRow& r : rows) size += std::size_t(r.i1 - r.i0) * 4;
-        if (size == 0 || m_bytes + size > kBudget) return nullptr;
-        e.samples.resize(size);
-        m_bytes += size;
-        fill = e.samples.data();
-        return nullptr;
+        return e.samples.data();
     }
-    m_entries.push_back(Entry{hash, key, rows, {}, m_frame});
+    auto seen = m_seen.find(hash);
+    const bool seenBefore = seen != m_seen.end() && seen->second + 1 == m_frame;
+    if (seen != m_seen.end())
+        seen->second = m_frame;
+    else
+        m_seen.emplace(hash, m_frame);
+    if (!seenBefore) return nullptr;  // first seen, or already this frame
+    std::size_t size = 0;
+    for (const CanvasRow& r : rows) size += std::size_t(r.i1 - r.i0) * 4;
+    if (size == 0 || m_bytes + size > kBudget) return nullptr;
+    Entry& e = m_entries[hash];
+    e.key = key, e.rows = rows, e.frame = m_frame;
+    e.samples.resize(size);
+    m_bytes += size;
+    fill = e.samples.data();
     return nullptr;
 }
 
 void SampleCache::startFrame() {
     ++m_frame;
-    auto stale = [&](const Entry& e) { return e.frame + 2 < m_frame; };
-    for (const Entry& e : m_entries)
-        if (stale(e)) m_bytes -= e.samples.size();
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), stale), m_entries.end());
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.frame + 2 < m_frame) {
+            m_bytes -= it->second.samples.size();
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_seen.begin(); it != m_seen.end();)
+        it = it->second + 1 < m_frame ? m_seen.erase(it) : std::next(it);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // Internal to the rasterizer.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -44,18 +45,19 @@ public:
     void startFrame();
 
     std::size_t bytes() const { return m_bytes; }
+    // Draws whose samples are kept.
     std::size_t entries() const { return m_entries.size(); }
 
 private:
     struct Entry {
-        std::uint64_t hash;
         SampleKey key;
         std::vector<CanvasRow> rows;
-        std::vector<std::uint8_t> samples;  // empty until the draw is seen a second time
+        std::vector<std::uint8_t> samples;
         unsigned long frame;
     };
 
-    std::vector<Entry> m_entries;
+    std::unordered_map<std::uint64_t, Entry> m_entries;       // by the hash of key and rows
+    std::unordered_map<std::uint64_t, unsigned long> m_seen;  // draws not kept: the frame last seen
     std::size_t m_bytes = 0;
     unsigned long m_frame = 0;
 };

@@ -176,6 +176,35 @@ void copyRow(Op op, u8* dst, const u8* test, int x0, int x1, const u8* texel, in
     copyRowOf<Sse2>(op, dst, test, x0, x1, texel, step, mod);
 }
 
+void markRow(u8* mask, const u8* test, int x0, int x1, const u8* texel, int step, unsigned opacity,
+             unsigned threshold) {
+    const __m128i factor = _mm_set1_epi32(int(opacity)), limit = _mm_set1_epi32(int(threshold));
+    const __m128i one = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+    auto marks = [&](const u8* t, int n) {
+        __m128i px = Sse2::loadTexels(t, step, n);
+        // alpha * opacity fits the low 16 bits of each lane; the high half stays 0.
+        __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(px, 24), factor), 8);
+        __m128i m = _mm_cmpgt_epi32(a, limit);
+        m = _mm_packs_epi32(m, m);
+        return _mm_and_si128(_mm_packs_epi16(m, m), one);  // the first four bytes: 0 or 1
+    };
+    auto apply = [&](int x, __m128i m, int n) {
+        std::uint32_t bits = std::uint32_t(_mm_cvtsi128_si32(m)), open = 0xFFFFFFFFu, old = 0;
+        if (test) {
+            std::uint32_t t = 0;
+            std::memcpy(&t, test + x, std::size_t(n));
+            open = std::uint32_t(_mm_cvtsi128_si32(_mm_cmpeq_epi8(_mm_cvtsi32_si128(int(t)), zero))) ^
+                   0xFFFFFFFFu;
+        }
+        std::memcpy(&old, mask + x, std::size_t(n));
+        old |= bits & open;
+        std::memcpy(mask + x, &old, std::size_t(n));
+    };
+    int x = x0;
+    for (; x + 4 <= x1; x += 4, texel += std::ptrdiff_t(step) * 16) apply(x, marks(texel, 4), 4);
+    if (x < x1) apply(x, marks(texel, x1 - x), x1 - x);
+}
+
 void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
     if (avx2Flag()) return avx2::copyRows(op, jobs, count, step, mod);
     copyRowsOf<Sse2>(op, jobs, count, step, mod);

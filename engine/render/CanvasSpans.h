@@ -34,6 +34,12 @@ struct CopyJob {
 // copyRow for each job, all with one op, step and modulation (the rows of one draw).
 void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod);
 
+// Stencil marks from unscaled texels walked as copyRow walks them: a pixel of `mask` (marks are 0
+// or 1) is set to 1 where the texel's alpha times opacity / 256 is above `threshold`; `test` as
+// above.
+void markRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
+             int step, unsigned opacity, unsigned threshold);
+
 // A source's texels and the inclusive region its bilinear samples are clamped to (at least two
 // texels wide and high).
 struct Texels {

@@ -37,8 +37,9 @@ Texture2D* sheet(bool nearest) {
     return t;
 }
 
-// Mask: the sprite itself writes a stencil (alpha above one half opens), then a fill shows it.
-enum class Clip { None, Scissor, Stencil, Mask };
+// Mask: the sprite itself writes a stencil (alpha above one half opens), then a fill shows it;
+// NestedMask: the same inside an outer stencil (a dot), which limits the marks.
+enum class Clip { None, Scissor, Stencil, Mask, NestedMask };
 
 struct Case {
     const char* name;
@@ -384,6 +385,28 @@ const Case kCases[] = {
      Clip::None,
      false,
      Rect(5, 3, 30, 17)},
+    {"mask under a stencil",
+     {30.5f, 20.5f},
+     0,
+     1,
+     true,
+     false,
+     200,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::NestedMask,
+     false},
+    {"mask turned under a stencil",
+     {30.5f, 20.5f},
+     20,
+     1.2f,
+     false,
+     false,
+     255,
+     kWhite,
+     BlendFunc::ALPHA_PREMULTIPLIED,
+     Clip::NestedMask,
+     false},
     {"mask whole offset",
      {30.5f, 20.5f},
      0,
@@ -527,13 +550,19 @@ protected:
             canvas->drawDot(Vec2(31, 23), 14.f, AffineTransform::IDENTITY, Color4B::WHITE);
             canvas->endStencilWrite();
         }
-        if (c.clip == Clip::Mask) canvas->beginStencil(0.5f, false);
+        if (c.clip == Clip::NestedMask) {
+            canvas->beginStencil(1.f, false);
+            canvas->drawDot(Vec2(31, 23), 12.f, AffineTransform::IDENTITY, Color4B::WHITE);
+            canvas->endStencilWrite();
+        }
+        if (c.clip == Clip::Mask || c.clip == Clip::NestedMask) canvas->beginStencil(0.5f, false);
         sprite->visit(canvas.get(), AffineTransform::IDENTITY);
-        if (c.clip == Clip::Mask) {
+        if (c.clip == Clip::Mask || c.clip == Clip::NestedMask) {
             canvas->endStencilWrite();
             canvas->drawSolidRect(Rect(0, 0, 64, 48), AffineTransform::IDENTITY, Color4B(255, 255, 255, 255));
             canvas->endStencil();
         }
+        if (c.clip == Clip::NestedMask) canvas->endStencil();
         if (c.clip == Clip::Stencil) canvas->endStencil();
         if (c.clip == Clip::Scissor) canvas->popScissor();
         return std::vector<std::uint8_t>(canvas->getData(), canvas->getData() + 64 * 48 * 4);
@@ -809,7 +838,8 @@ TEST(SampleCacheTest, KeepsTheSamplesOfADrawSeenTwoFramesRunning) {
     newPixels.content = 8;
     EXPECT_EQ(cache.find(key, moved, fill), nullptr);
     EXPECT_EQ(cache.find(newPixels, rows, fill), nullptr);
-    EXPECT_EQ(cache.entries(), 3u);
+    EXPECT_EQ(fill, nullptr);
+    EXPECT_EQ(cache.entries(), 1u);
 
     cache.startFrame();
     cache.startFrame();
