@@ -198,11 +198,13 @@ void BM_CanvasFrame300SpritesSse2(benchmark::State& state) {
 BENCHMARK(BM_CanvasFrame300SpritesSse2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Only the frame's turned sprites, free of clipping, in both builds of the row kernels (1: AVX2,
-// 0: SSE2): the bilinear walk along a slanted line of texels.
+// 0: SSE2): the bilinear walk along a slanted line of texels. They move a quarter pixel every
+// frame, so that their samples are taken again each time (none kept).
 void BM_CanvasTurnedSprites(benchmark::State& state) {
     Texture2D* sheet = makeTexture(256, 256, 0);
     RefPtr<Node> root = Node::create();
     RefPtr<Canvas> canvas = Canvas::create(640, 960);
+    std::vector<std::pair<Sprite*, Vec2>> turned;
     for (const SpriteSpec& sprite : frameSprites()) {
         if (sprite.rotation == 0.f) continue;
         Sprite* s = Sprite::createWithTexture(sheet, Rect(float(sprite.cellX), float(sprite.cellY), 64, 64));
@@ -212,12 +214,16 @@ void BM_CanvasTurnedSprites(benchmark::State& state) {
         s->setOpacity(sprite.opacity);
         s->setColor(Color3B(sprite.r, sprite.g, sprite.b));
         root->addChild(s);
+        turned.emplace_back(s, s->getPosition());
     }
     sheet->release();
     AutoreleasePool::getInstance()->clear();
     const bool avx2 = engine::spans::usesAvx2();
     engine::spans::setAvx2(state.range(0) != 0);
+    int step = 0;
     timeFrames(state, [&] {
+        const float dy = 0.25f * float(++step % 3);
+        for (const auto& sprite : turned) sprite.first->setPosition(sprite.second.x, sprite.second.y + dy);
         canvas->drawScene(root.get());
         benchmark::DoNotOptimize(canvas->getData());
     });

@@ -230,6 +230,7 @@ private:
     int m_recordStencils = 0;
     std::vector<CanvasRow> m_rowStarts;  // scratch of drawTexture
     std::vector<spans::CopyJob> m_copyJobs;
+    std::vector<spans::TurnedRow> m_turnedRows;
     SampleCache m_sampleCache;
 };
 

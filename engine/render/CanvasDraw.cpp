@@ -389,14 +389,14 @@ void textureSpanDispatch(bool bilinear, bool modulate, const Op& op, const u8* t
 }
 
 // a / d and b / d in one instruction: the same quotients as two divisions.
-inline void divide2(double a, double b, double d, double& qa, double& qb) {
+[[gnu::always_inline]] inline void divide2(double a, double b, double d, double& qa, double& qb) {
     const __m128d q = _mm_div_pd(_mm_setr_pd(a, b), _mm_set1_pd(d));
     qa = _mm_cvtsd_f64(q);
     qb = _mm_cvtsd_f64(_mm_unpackhi_pd(q, q));
 }
 
 // Narrows [lo, hi] to the x where f0 + k * x lies in [0, 1].
-inline void narrowUnit(double f0, double k, double& lo, double& hi) {
+[[gnu::always_inline]] inline void narrowUnit(double f0, double k, double& lo, double& hi) {
     if (std::fabs(k) < 1e-12) {
         if (f0 < -1e-9 || f0 > 1.0 + 1e-9) hi = lo - 1.0;
         return;
@@ -409,18 +409,19 @@ inline void narrowUnit(double f0, double k, double& lo, double& hi) {
 }
 
 // ceil and floor of |x| < 2^31, without the library call.
-inline int ceilInt(double x) {
+[[gnu::always_inline]] inline int ceilInt(double x) {
     int c = int(x);
     return double(c) < x ? c + 1 : c;
 }
-inline int floorInt(double x) {
+[[gnu::always_inline]] inline int floorInt(double x) {
     int f = int(x);
     return double(f) > x ? f - 1 : f;
 }
 
 // Pixel columns whose centres lie in [lo, hi), or in [lo, hi] when `closed` (round shapes stay
 // symmetric; polygons sharing an edge do not both cover it).
-inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, int& i1, bool closed = false) {
+[[gnu::always_inline]] inline void spanColumns(double lo, double hi, int clipX0, int clipX1, int& i0, int& i1,
+                                               bool closed = false) {
     const double big = 1e9;
     lo = std::max(-big, std::min(big, lo));
     hi = std::max(-big, std::min(big, hi));
@@ -569,8 +570,12 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
     // (s, t) in [0, 1]^2 across the dest rect, as functions of the device point.
     double dsdx = e2y / det, dsdy = -e2x / det;
     double dtdx = -e1y / det, dtdy = e1x / det;
-    auto sAt = [&](double x, double y) { return ((x - p00.x) * e2y - (y - p00.y) * e2x) / det; };
-    auto tAt = [&](double x, double y) { return (e1x * (y - p00.y) - e1y * (x - p00.x)) / det; };
+    auto sAt = [&](double x, double y) __attribute__((always_inline)) {
+        return ((x - p00.x) * e2y - (y - p00.y) * e2x) / det;
+    };
+    auto tAt = [&](double x, double y) __attribute__((always_inline)) {
+        return (e1x * (y - p00.y) - e1y * (x - p00.x)) / det;
+    };
     // Texture coordinates: u = u0 + us * s + ut * t, v likewise (flips mirror s or t).
     double fs0 = flipX ? 1.0 : 0.0, fsk = flipX ? -1.0 : 1.0;
     double ft0 = flipY ? 1.0 : 0.0, ftk = flipY ? -1.0 : 1.0;
@@ -653,10 +658,22 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         }
     }
     // s and t of a point as sAt and tAt give them, the two divisions in one.
-    auto stAt = [&](double x, double y, double& s, double& t) {
+    auto stAt = [&](double x, double y, double& s, double& t) __attribute__((always_inline)) {
         divide2((x - p00.x) * e2y - (y - p00.y) * e2x, e1x * (y - p00.y) - e1y * (x - p00.x), det, s, t);
     };
-    for (int row = rowA; !upright && row < rowB; ++row) {
+    const bool fourRows = !upright && m_fastPaths && spans::usesAvx2();
+    if (fourRows) {
+        // Four rows at a time, with the same arithmetic as the loop below.
+        const spans::TurnedQuad quad{p00.x, p00.y, e1x, e1y, e2x, e2y, det,  dsdx, dtdx,
+                                     u0,    us,    ut,  v0,  vs,  vt,  bias, colA, colB};
+        m_turnedRows.resize(std::size_t(rowB - rowA));
+        const std::size_t n = spans::avx2::turnedRows(quad, rowA, rowB, m_turnedRows.data());
+        for (std::size_t k = 0; k < n; ++k) {
+            const spans::TurnedRow& r = m_turnedRows[k];
+            starts[rowCount++] = CanvasRow{r.row, r.i0, r.i1, toFixed(r.u), toFixed(r.v)};
+        }
+    }
+    for (int row = rowA; !upright && !fourRows && row < rowB; ++row) {
         double yc = row + 0.5;
         double lo = colA, hi = colB;
         double s0, t0;

@@ -3,6 +3,7 @@
 // The canvas's vector row kernels (internal to the rasterizer). Every kernel gives the same
 // bytes as the per-pixel code in CanvasDraw.cpp: the same integer formulas, four pixels at a
 // time (eight with AVX2).
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -39,6 +40,26 @@ void copyRows(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod
 // above.
 void markRow(std::uint8_t* mask, const std::uint8_t* test, int x0, int x1, const std::uint8_t* texel,
              int step, unsigned opacity, unsigned threshold);
+
+// The row set-up of a turned quad: its corner p00 and edges e1, e2 (device pixels), det = e1 x e2,
+// the s and t steps along x, the texture coordinates u = u0 + us * s + ut * t (v likewise), the
+// sampling bias and the columns the draw may touch.
+struct TurnedQuad {
+    double px, py, e1x, e1y, e2x, e2y, det, dsdx, dtdx;
+    double u0, us, ut, v0, vs, vt, bias;
+    int colA, colB;
+};
+// A row with pixels: columns [i0, i1) and the texture coordinates (not yet fixed point) of the
+// centre of its first pixel.
+struct TurnedRow {
+    int row, i0, i1;
+    double u, v;
+};
+namespace avx2 {
+// The rows of [rowA, rowB) that have pixels, in order, four rows at a time with the arithmetic
+// drawTexture does one row at a time (the same bytes); returns how many. Only where usesAvx2().
+std::size_t turnedRows(const TurnedQuad& quad, int rowA, int rowB, TurnedRow* out);
+}  // namespace avx2
 
 // A source's texels and the inclusive region its bilinear samples are clamped to (at least two
 // texels wide and high).

@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/CanvasSpansKernel.h"
 
@@ -239,6 +240,81 @@ void lerpAcross(u8* out, const u8* row, const std::int32_t* x0, const std::int32
 
 void lerpDown(u8* out, const u8* top, const u8* bottom, unsigned w, int n) {
     lerpDownOf<Avx2>(out, top, bottom, w, n);
+}
+
+std::size_t turnedRows(const TurnedQuad& q, int rowA, int rowB, TurnedRow* out) {
+    using D = __m256d;
+    const D px = _mm256_set1_pd(q.px), py = _mm256_set1_pd(q.py), e1x = _mm256_set1_pd(q.e1x),
+            e1y = _mm256_set1_pd(q.e1y), e2x = _mm256_set1_pd(q.e2x), e2y = _mm256_set1_pd(q.e2y),
+            det = _mm256_set1_pd(q.det), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+    const D big = _mm256_set1_pd(1e9), minusBig = _mm256_set1_pd(-1e9);
+    const D colA = _mm256_set1_pd(double(q.colA)), colB = _mm256_set1_pd(double(q.colB));
+    // (x - px) * e2y - (y - py) * e2x over det, and e1x * (y - py) - e1y * (x - px) over det.
+    auto sAt = [&](D x, D y) {
+        return _mm256_div_pd(
+            _mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(x, px), e2y), _mm256_mul_pd(_mm256_sub_pd(y, py), e2x)),
+            det);
+    };
+    auto tAt = [&](D x, D y) {
+        return _mm256_div_pd(
+            _mm256_sub_pd(_mm256_mul_pd(e1x, _mm256_sub_pd(y, py)), _mm256_mul_pd(e1y, _mm256_sub_pd(x, px))),
+            det);
+    };
+    // Narrows [lo, hi] to where f0 + k * x lies in [0, 1]; a step below 1e-12 only tests f0.
+    auto narrow = [&](D f0, double kValue, D& lo, D& hi, D& empty) {
+        if (std::fabs(kValue) < 1e-12) {
+            const D out1 = _mm256_cmp_pd(f0, _mm256_set1_pd(-1e-9), _CMP_LT_OQ);
+            const D out2 = _mm256_cmp_pd(f0, _mm256_set1_pd(1.0 + 1e-9), _CMP_GT_OQ);
+            empty = _mm256_or_pd(empty, _mm256_or_pd(out1, out2));
+            return;
+        }
+        const D k = _mm256_set1_pd(kValue);
+        D a = _mm256_div_pd(_mm256_xor_pd(f0, _mm256_set1_pd(-0.0)), k),
+          b = _mm256_div_pd(_mm256_sub_pd(one, f0), k);
+        const D swap = _mm256_cmp_pd(a, b, _CMP_GT_OQ);
+        const D a2 = _mm256_blendv_pd(a, b, swap), b2 = _mm256_blendv_pd(b, a, swap);
+        lo = _mm256_blendv_pd(lo, a2, _mm256_cmp_pd(lo, a2, _CMP_LT_OQ));  // max(lo, a)
+        hi = _mm256_blendv_pd(hi, b2, _mm256_cmp_pd(b2, hi, _CMP_LT_OQ));  // min(hi, b)
+    };
+    auto clampBig = [&](D v) {
+        v = _mm256_blendv_pd(big, v, _mm256_cmp_pd(v, big, _CMP_LT_OQ));               // min(big, v)
+        return _mm256_blendv_pd(minusBig, v, _mm256_cmp_pd(minusBig, v, _CMP_LT_OQ));  // max(-big, v)
+    };
+    const __m128i firstCol = _mm_set1_epi32(q.colA), lastCol = _mm_set1_epi32(q.colB);
+    std::size_t count = 0;
+    for (int row = rowA; row < rowB; row += 4) {
+        const D yc = _mm256_add_pd(_mm256_setr_pd(row, row + 1, row + 2, row + 3), half);
+        D lo = colA, hi = colB, empty = _mm256_setzero_pd();
+        const D zero = _mm256_setzero_pd();
+        narrow(sAt(zero, yc), q.dsdx, lo, hi, empty);
+        narrow(tAt(zero, yc), q.dtdx, lo, hi, empty);
+        empty = _mm256_or_pd(empty, _mm256_cmp_pd(hi, lo, _CMP_LE_OQ));
+        const D ceilLo =
+            _mm256_round_pd(_mm256_sub_pd(clampBig(lo), half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const D ceilHi =
+            _mm256_round_pd(_mm256_sub_pd(clampBig(hi), half), _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC);
+        const __m128i i0 = _mm_max_epi32(firstCol, _mm256_cvttpd_epi32(ceilLo));
+        const __m128i i1 = _mm_min_epi32(lastCol, _mm256_cvttpd_epi32(ceilHi));
+        const D xc = _mm256_add_pd(_mm256_cvtepi32_pd(i0), half);
+        const D s = sAt(xc, yc), t = tAt(xc, yc);
+        const D uBase = _mm256_add_pd(_mm256_set1_pd(q.u0), _mm256_mul_pd(_mm256_set1_pd(q.us), s));
+        const D vBase = _mm256_add_pd(_mm256_set1_pd(q.v0), _mm256_mul_pd(_mm256_set1_pd(q.vs), s));
+        const D bias = _mm256_set1_pd(q.bias);
+        const D u = _mm256_add_pd(_mm256_add_pd(uBase, _mm256_mul_pd(_mm256_set1_pd(q.ut), t)), bias);
+        const D v = _mm256_add_pd(_mm256_add_pd(vBase, _mm256_mul_pd(_mm256_set1_pd(q.vt), t)), bias);
+        alignas(32) double us[4], vs[4];
+        alignas(16) int starts[4], ends[4];
+        _mm256_store_pd(us, u);
+        _mm256_store_pd(vs, v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(starts), i0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(ends), i1);
+        const int skipped = _mm256_movemask_pd(empty);
+        for (int k = 0; k < 4 && row + k < rowB; ++k) {
+            if ((skipped >> k & 1) || starts[k] >= ends[k]) continue;
+            out[count++] = TurnedRow{row + k, starts[k], ends[k], us[k], vs[k]};
+        }
+    }
+    return count;
 }
 
 }  // namespace avx2
