@@ -699,10 +699,11 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         const std::uint8_t* kept = m_replaying ? m_sampleCache.find(key, starts, fill) : nullptr;
         if (kept) {
             std::vector<spans::CopyJob>& jobs = m_copyJobs;
-            jobs.clear();
-            for (const CanvasRow& start : starts) {
+            jobs.resize(starts.size());
+            for (std::size_t k = 0; k < starts.size(); ++k) {
+                const CanvasRow& start = starts[k];
                 const RowTarget target = rowTarget(start.row);
-                jobs.push_back(spans::CopyJob{target.pixels, target.test, kept, start.i0, start.i1});
+                jobs[k] = spans::CopyJob{target.pixels, target.test, kept, start.i0, start.i1};
                 kept += std::size_t(start.i1 - start.i0) * 4;
             }
             spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
@@ -719,7 +720,8 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         return;
     }
     std::vector<spans::CopyJob>& jobs = m_copyJobs;
-    jobs.clear();
+    jobs.resize(starts.size());  // at most one a row, written in place
+    std::size_t jobCount = 0;
     if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && m_replaying && src.maxX > src.minX &&
         src.maxY > src.minY && !starts.empty()) {
         // Turned: a still draw's samples are kept for the next frame, as above; when they are
@@ -737,10 +739,10 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                     spans::bilinearRow(spans::Op::Copy, samples, nullptr, 0, n, start.u, start.v, du, dv,
                                        texels, none);
                 const RowTarget target = rowTarget(start.row);
-                jobs.push_back(spans::CopyJob{target.pixels, target.test, samples, start.i0, start.i1});
+                jobs[jobCount++] = spans::CopyJob{target.pixels, target.test, samples, start.i0, start.i1};
                 samples += std::size_t(n) * 4;
             }
-            spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
+            spans::copyRows(sop, jobs.data(), jobCount, 1, smod);
             return;
         }
     }
@@ -775,7 +777,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
                     spans::markRow(target.stencil, target.test, i0, i1, texel, step,
                                    modulate ? mod.m[3] : 256, unsigned(target.threshold));
                 } else {
-                    jobs.push_back(spans::CopyJob{target.pixels, target.test, texel, i0, i1});
+                    jobs[jobCount++] = spans::CopyJob{target.pixels, target.test, texel, i0, i1};
                     jobStep = step;
                 }
                 continue;
@@ -796,7 +798,7 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             textureSpanDispatch(bilinear, modulate, op, target.test, i0, i1, u, v, du, dv, src, mod);
         });
     }
-    if (!jobs.empty()) spans::copyRows(sop, jobs.data(), jobs.size(), jobStep, smod);
+    if (jobCount > 0) spans::copyRows(sop, jobs.data(), jobCount, jobStep, smod);
 }
 
 void Canvas::fillConvexDevice(const Vec2* p, std::size_t n, const Color4B& color, const BlendFunc& blend) {

@@ -111,22 +111,49 @@ inline void copyRowOf(Op op, u8* dst, const u8* test, int x0, int x1, const u8* 
     }
 }
 
-template <class V>
-inline void copyRowsOf(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+// copyRowsOf with the op, the modulation and the direction fixed at compile time, so that the
+// kernel's branches on them fold away.
+template <class V, Op O, bool Modulate, int Step>
+inline void copyRowsWith(const CopyJob* jobs, std::size_t count, const Mod& mod) {
     constexpr int N = V::kPixels;
-    const Kernel<V> k(op, mod);
+    Mod fixed = mod;
+    fixed.active = Modulate;
+    const Kernel<V> k(O, fixed);
     for (const CopyJob* job = jobs; job != jobs + count; ++job) {
         u8* dst = job->dst;
         const u8* test = job->test;
         const u8* texel = job->texel;
         int x = job->x0;
-        for (; x + N <= job->x1; x += N, texel += std::ptrdiff_t(step) * N * 4)
-            k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, N));
+        for (; x + N <= job->x1; x += N, texel += std::ptrdiff_t(Step) * N * 4)
+            k.apply(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, Step, N));
         if (x < job->x1) {
             int n = job->x1 - x;
-            k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, step, n),
+            k.applyTail(dst + std::size_t(x) * 4, test ? test + x : nullptr, V::loadTexels(texel, Step, n),
                         n);
         }
+    }
+}
+
+template <class V, Op O>
+inline void copyRowsOp(const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+    if (mod.active)
+        return step > 0 ? copyRowsWith<V, O, true, 1>(jobs, count, mod)
+                        : copyRowsWith<V, O, true, -1>(jobs, count, mod);
+    return step > 0 ? copyRowsWith<V, O, false, 1>(jobs, count, mod)
+                    : copyRowsWith<V, O, false, -1>(jobs, count, mod);
+}
+
+template <class V>
+inline void copyRowsOf(Op op, const CopyJob* jobs, std::size_t count, int step, const Mod& mod) {
+    switch (op) {
+        case Op::Over:
+            return copyRowsOp<V, Op::Over>(jobs, count, step, mod);
+        case Op::Add:
+            return copyRowsOp<V, Op::Add>(jobs, count, step, mod);
+        case Op::Erase:
+            return copyRowsOp<V, Op::Erase>(jobs, count, step, mod);
+        case Op::Copy:
+            return copyRowsOp<V, Op::Copy>(jobs, count, step, mod);
     }
 }
 
