@@ -692,23 +692,25 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
             CanvasRow{row, i0, i1, toFixed(uBase + ut * t + bias), toFixed(vBase + vt * t + bias)};
     }
     starts.resize(rowCount);  // both loops above wrote rows [0, rowCount)
+    std::vector<spans::CopyJob>& jobs = m_copyJobs;
+    jobs.resize(starts.size());  // at most one a row, written in place
+    const spans::Texels texels{src.pixels, src.stride, src.minX, src.minY, src.maxX, src.maxY};
+    // Blends samples laid out row after row (kept ones) in one kernel call.
+    auto blendSamples = [&](const u8* samples) {
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const CanvasRow& start = starts[k];
+            const RowTarget target = rowTarget(start.row);
+            jobs[k] = spans::CopyJob{target.pixels, target.test, samples, start.i0, start.i1};
+            samples += std::size_t(start.i1 - start.i0) * 4;
+        }
+        spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
+    };
     if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && dv == 0 && !starts.empty()) {
         // Not turned: texel rows lerped across once; a still draw's samples kept for the next frame.
         const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du, 0};
         std::uint8_t* fill = nullptr;
         const std::uint8_t* kept = m_replaying ? m_sampleCache.find(key, starts, fill) : nullptr;
-        if (kept) {
-            std::vector<spans::CopyJob>& jobs = m_copyJobs;
-            jobs.resize(starts.size());
-            for (std::size_t k = 0; k < starts.size(); ++k) {
-                const CanvasRow& start = starts[k];
-                const RowTarget target = rowTarget(start.row);
-                jobs[k] = spans::CopyJob{target.pixels, target.test, kept, start.i0, start.i1};
-                kept += std::size_t(start.i1 - start.i0) * 4;
-            }
-            spans::copyRows(sop, jobs.data(), jobs.size(), 1, smod);
-            return;
-        }
+        if (kept) return blendSamples(kept);
         AcrossSampler across(src);
         for (const CanvasRow& start : starts) {
             const int n = start.i1 - start.i0;
@@ -719,9 +721,6 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         }
         return;
     }
-    std::vector<spans::CopyJob>& jobs = m_copyJobs;
-    jobs.resize(starts.size());  // at most one a row, written in place
-    std::size_t jobCount = 0;
     if (bilinear && m_fastPaths && hasSpanOp && !writingStencil() && m_replaying && src.maxX > src.minX &&
         src.maxY > src.minY && !starts.empty()) {
         // Turned: a still draw's samples are kept for the next frame, as above; when they are
@@ -729,23 +728,20 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         const SampleKey key{texture->getContentId(), src.minX, src.minY, src.maxX, src.maxY, du, dv};
         std::uint8_t* fill = nullptr;
         const std::uint8_t* kept = m_sampleCache.find(key, starts, fill);
-        if (kept || fill) {
-            const spans::Texels texels{src.pixels, src.stride, src.minX, src.minY, src.maxX, src.maxY};
+        if (fill) {
             const spans::Mod none{{256, 256, 256, 256}, false};
-            std::uint8_t* samples = fill ? fill : const_cast<std::uint8_t*>(kept);
+            std::uint8_t* samples = fill;
             for (const CanvasRow& start : starts) {
                 const int n = start.i1 - start.i0;
-                if (fill)
-                    spans::bilinearRow(spans::Op::Copy, samples, nullptr, 0, n, start.u, start.v, du, dv,
-                                       texels, none);
-                const RowTarget target = rowTarget(start.row);
-                jobs[jobCount++] = spans::CopyJob{target.pixels, target.test, samples, start.i0, start.i1};
+                spans::bilinearRow(spans::Op::Copy, samples, nullptr, 0, n, start.u, start.v, du, dv, texels,
+                                   none);
                 samples += std::size_t(n) * 4;
             }
-            spans::copyRows(sop, jobs.data(), jobCount, 1, smod);
-            return;
+            kept = fill;
         }
+        if (kept) return blendSamples(kept);
     }
+    std::size_t jobCount = 0;
     // Unit copies of a row are gathered and run in one kernel call after the rows (each row
     // writes its own pixels only, so the order does not matter).
     int jobStep = 1;
@@ -786,7 +782,6 @@ void Canvas::drawTexture(const Texture2D* texture, const Rect& source, bool rota
         if (bilinear && m_fastPaths && (vector || target.stencil) && src.maxX > src.minX &&
             src.maxY > src.minY) {
             // The row kernels clamp the samples at the quad's edges as fetchBilinear does.
-            const spans::Texels texels{src.pixels, src.stride, src.minX, src.minY, src.maxX, src.maxY};
             if (target.stencil)
                 spans::stencilRow(target.stencil, target.test, i0, i1, u, v, du, dv, texels, smod,
                                   unsigned(target.threshold));
