@@ -48,7 +48,7 @@ bool Texture2D::initWithData(const std::uint8_t* rgba, int width, int height) {
     premultiply(rgba, m_pixels.data(), n);
     m_width = width;
     m_height = height;
-    noteOpaque();
+    notePixels();
     return true;
 }
 
@@ -60,7 +60,7 @@ bool Texture2D::initWithPremultipliedData(std::vector<std::uint8_t> pixels, int 
     m_pixels = std::move(pixels);
     m_width = width;
     m_height = height;
-    noteOpaque();
+    notePixels();
     return true;
 }
 
@@ -69,10 +69,10 @@ void Texture2D::updateWithPremultipliedData(const std::uint8_t* pixels, int widt
     m_pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
     m_width = width;
     m_height = height;
-    noteOpaque();
+    notePixels();
 }
 
-void Texture2D::noteOpaque() {
+void Texture2D::notePixels() {
     static std::atomic<std::uint64_t> s_lastContent{0};
     m_contentId = ++s_lastContent;
     m_opaque = true;

@@ -53,7 +53,7 @@ public:
 
 private:
     // New pixels: their opacity and content id.
-    void noteOpaque();
+    void notePixels();
 
     std::vector<std::uint8_t> m_pixels;
     int m_width = 0;
