@@ -154,10 +154,13 @@ public:
         float delay;
         bool roomAfterCelebration;
         float unfinishedDelay;
+        // The finish event goes out before the reward is stored (otherwise after it).
+        bool finishEventFirst;
     };
     // The end of a treatment: the exit event; when every scene was finished through its tools
-    // (allFinished), the first-completion reward, the finish event, the body's celebration with
-    // fireworks and the done sound; then the fade to the closing clinic room (once).
+    // (allFinished), the first-completion reward and the finish event (in the group's order),
+    // the body's celebration with fireworks and the done sound; then the fade to the closing
+    // clinic room (once).
     void endGroup(const GroupEnd& end, bool allFinished, engine::Armature* body);
 
     // Tool hooks, called through BonesLogic. Scenes call the base first, as a rule.
@@ -332,8 +335,10 @@ private:
     static void fillLevelInfo();
     // The stored first-completion reward, when the stored progress says this is the first one.
     static void payFirstCompletion(const GroupEnd& end);
-    // The finish event, the celebration, the fireworks and the done sound; true while the body
-    // plays the celebration.
+    // The finish event, and the reward after it where the group orders it so.
+    void finishGroup(const GroupEnd& end);
+    // The celebration, the fireworks and the done sound; true while the body plays the
+    // celebration.
     bool celebrateGroupEnd(const GroupEnd& end, engine::Armature* body);
     void leaveGroup(int roomId);
     void stepNodeTo(engine::Node* node, int target, float step, bool fading, int tag,

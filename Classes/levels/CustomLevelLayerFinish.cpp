@@ -85,10 +85,13 @@ void CustomLevelLayer::backToMapScene(bool toMap, int roomId) {
 
 void CustomLevelLayer::endGroup(const GroupEnd& end, bool allFinished, engine::Armature* body) {
     sendExitEvent();
-    if (allFinished) payFirstCompletion(end);
+    if (allFinished && !end.finishEventFirst) payFirstCompletion(end);
     const int roomId = end.roomId;
     if (!end.roomAfterCelebration) {
-        if (allFinished) celebrateGroupEnd(end, body);
+        if (allFinished) {
+            finishGroup(end);
+            celebrateGroupEnd(end, body);
+        }
         runAction(
             engine::Sequence::create(engine::DelayTime::create(end.delay),
                                      engine::CallFunc::create([this, roomId]() { leaveGroup(roomId); })));
@@ -96,12 +99,20 @@ void CustomLevelLayer::endGroup(const GroupEnd& end, bool allFinished, engine::A
     }
     runAction(engine::Sequence::create(
         engine::DelayTime::create(end.delay), engine::CallFunc::create([this, end, allFinished, body]() {
-            if (allFinished && celebrateGroupEnd(end, body)) return;
+            if (allFinished) {
+                finishGroup(end);
+                if (celebrateGroupEnd(end, body)) return;
+            }
             const int room = end.roomId;
             runAction(
                 engine::Sequence::create(engine::DelayTime::create(end.unfinishedDelay),
                                          engine::CallFunc::create([this, room]() { leaveGroup(room); })));
         })));
+}
+
+void CustomLevelLayer::finishGroup(const GroupEnd& end) {
+    sendFinishEvent();
+    if (end.finishEventFirst) payFirstCompletion(end);
 }
 
 void CustomLevelLayer::payFirstCompletion(const GroupEnd& end) {
@@ -114,7 +125,6 @@ void CustomLevelLayer::payFirstCompletion(const GroupEnd& end) {
 }
 
 bool CustomLevelLayer::celebrateGroupEnd(const GroupEnd& end, engine::Armature* body) {
-    sendFinishEvent();
     bool celebrating = false;
     if (body) {
         auto* animation = body->getAnimation();

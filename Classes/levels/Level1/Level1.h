@@ -44,7 +44,7 @@ public:
     static constexpr float kBodyY = 700.f;
     // The group end: stored progress 1 marks the first completion, which sets the coin total to 500
     // and the map position 2; the body smiles and the closing room 18 opens after 1 s.
-    static constexpr GroupEnd kGroupEnd{1, 500, 2, "smile", 18, 1.f, false, 0.f};
+    static constexpr GroupEnd kGroupEnd{1, 500, 2, "smile", 18, 1.f, false, 0.f, false};
     // Downward lash drag (points) that cuts the chest; at half of it the cut starts to show.
     static constexpr float kLashCutLength = 200.f;
     // Tag of the scene's own timed steps on this layer, stopped when the scene is skipped.

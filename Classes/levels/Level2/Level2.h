@@ -37,7 +37,7 @@ public:
     static constexpr const char* kXRayAnimation = "Level2_X_Ray_Anim";
     // The group end: stored progress 0 marks the first completion, which sets the coin total to 180
     // and the map position 1; the body smiles and the closing room 19 opens after 1 s.
-    static constexpr GroupEnd kGroupEnd{0, 180, 1, "smile", 19, 1.f, false, 0.f};
+    static constexpr GroupEnd kGroupEnd{0, 180, 1, "smile", 19, 1.f, false, 0.f, true};
     // Opacity taken off the ice pack's spot per move inside it (of 255).
     static constexpr float kIcePackStep = 2.f;
     // Seconds each x-ray frame shows; the x-ray picture stays kXRayHold seconds after its last frame.

@@ -43,7 +43,7 @@ public:
     // The group end: stored progress 2 marks the first completion, which sets the coin total to 1000
     // and the map position 3; after 0.1 s the body smiles, and the end of the smile opens the closing
     // room 20 (0.6 s later without one).
-    static constexpr GroupEnd kGroupEnd{2, 1000, 3, "smile", 20, 0.1f, true, 0.6f};
+    static constexpr GroupEnd kGroupEnd{2, 1000, 3, "smile", 20, 0.1f, true, 0.6f, false};
     // Opacity taken off a rubbed bone per move inside it (of 255).
     static constexpr float kIcePackStep = 6.f;
     // Seconds per x-ray frame; the picture stays kXRayHold seconds after its last frame.

@@ -33,7 +33,7 @@ public:
     // The group end: stored progress 3 marks the first completion, which sets the coin total to 2000
     // and the map position 4; after 0.1 s the body plays "happy", and its end opens the closing room
     // 21 (0.6 s later without one).
-    static constexpr GroupEnd kGroupEnd{3, 2000, 4, "happy", 21, 0.1f, true, 0.6f};
+    static constexpr GroupEnd kGroupEnd{3, 2000, 4, "happy", 21, 0.1f, true, 0.6f, false};
     // Opacity (of 255) a bad tooth loses, and its good tooth gains, per knife move.
     static constexpr float kToothStep = 4.f;
     // Where the body and the head stand (design points) and how far the zoom lowers the body.

@@ -38,7 +38,7 @@ public:
     static constexpr const char* kLayoutFile = "UI/level_common.ExportJson";
     // The group end: stored progress 4 marks the first completion, which sets the coin total to 3000
     // and the map position 5; the body plays "happy" and the closing room 22 opens after 1 s.
-    static constexpr GroupEnd kGroupEnd{4, 3000, 5, "happy", 22, 1.f, false, 0.f};
+    static constexpr GroupEnd kGroupEnd{4, 3000, 5, "happy", 22, 1.f, false, 0.f, false};
     // Opacity added to a wound's potion layer per move of the soaked cotton (of 255).
     static constexpr float kPotionStep = 4.f;
 

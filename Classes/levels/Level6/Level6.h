@@ -53,7 +53,7 @@ public:
     static constexpr const char* kNeedleTapBone = "needletube_3";
     // The group end: no reward (the last treatment opens nothing on the map); the body plays "happy"
     // and the closing room 23 opens after 1 s.
-    static constexpr GroupEnd kGroupEnd{-1, 0, 0, "happy", 23, 1.f, false, 0.f};
+    static constexpr GroupEnd kGroupEnd{-1, 0, 0, "happy", 23, 1.f, false, 0.f, false};
     static constexpr int kPlasterCount = 5;
     // Squared change of the acceleration (g²) between two samples above which a shake counts.
     static constexpr double kShakeThreshold = 0.2;

@@ -127,7 +127,7 @@ TEST_F(Level3GroupEndTest, ABodyThatCannotCelebrateStillReachesTheClosingRoom) {
     ASSERT_NE(openScene(), nullptr);
     clearLog();
     // The group end with a celebration the body's data does not have: no movement end would come.
-    const CustomLevelLayer::GroupEnd end{2, 1000, 3, "cartwheel", 20, 0.1f, true, 0.6f};
+    const CustomLevelLayer::GroupEnd end{2, 1000, 3, "cartwheel", 20, 0.1f, true, 0.6f, false};
     m_level->endGroup(end, true, m_level->getBody());
     step(0.15);
     EXPECT_TRUE(celebrating());
