@@ -238,7 +238,8 @@ void SpaTool::walkRects(const std::function<bool(const engine::Rect&)>& hits, co
         return;
     }
     if (m_currentRect.empty()) return;
+    // The owner hears the leave while the rectangle is still the current one.
     const std::string name = m_currentRect;
-    m_currentRect.clear();
     if (m_onLeaveRect && m_rects.count(name)) m_onLeaveRect(this, name, point);
+    m_currentRect.clear();
 }

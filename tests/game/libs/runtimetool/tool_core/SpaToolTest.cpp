@@ -159,6 +159,24 @@ TEST_F(SpaToolTest, RectanglesReportEnterMoveInAndLeaveByNameOrder) {
     EXPECT_TRUE(logContains("没有在b_right下找到要删除的区域"));
 }
 
+TEST_F(SpaToolTest, TheLeaveIsHeardWhileItsRectangleIsStillTheCurrentOne) {
+    tool->addRect("b", Rect(200.f, 300.f, 50.f, 50.f));
+    bool lookAgain = true;
+    tool->m_onLeaveRect = [this, &lookAgain](SpaTool* t, const std::string& r, const Vec2& p) {
+        record("leave " + r, p);
+        // The owner looks at the rectangle again while it hears the leave.
+        if (lookAgain) {
+            lookAgain = false;
+            t->moveToBoneRectCheck(Vec2(225.f, 325.f));
+        }
+    };
+    tool->moveToBoneRectCheck(Vec2(225.f, 325.f));
+    tool->moveToBoneRectCheck(Vec2(400.f, 400.f));
+    // Once the leave is over the rectangle is entered afresh.
+    tool->moveToBoneRectCheck(Vec2(225.f, 325.f));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter b", "leave b", "in b", "enter b"}));
+}
+
 TEST_F(SpaToolTest, TheIntersectTestUsesTheTouchNodesBoxAndReportsTheZeroPoint) {
     // Idle, the touch node is the normal picture: (70, 80) to (130, 120) in the world.
     tool->addRect("far", Rect(300.f, 300.f, 10.f, 10.f));
