@@ -264,8 +264,12 @@ public:
     void addNewScene(engine::Node* node);
     void removeMoreGameButton();
 
-    // The bar turns to its next page in 0.2 s (nothing on the last page or without a bar).
+    // The bar turns to its next page in 0.2 s and tells its page callback (nothing on the last
+    // page or without a bar).
     void turnToolBar();
+    // The bar turns to its next page in `seconds`, without the page callback (nothing on the
+    // last page or without a bar).
+    void turnToolBarIn(float seconds);
     // Opacity steps: the new opacity, or -1 without a node (or a bone without display).
     int fadeNode(engine::Node* node, float step);
     int fadeBone(engine::Bone* bone, float step);

@@ -368,6 +368,12 @@ void CustomLevelLayer::turnToolBar() {
     if (m_pToolPageControl) m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 1, true);
 }
 
+void CustomLevelLayer::turnToolBarIn(float seconds) {
+    // The timed turn counts pages from 1: the next page is the current index + 2.
+    if (m_pToolPageControl)
+        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, seconds, nullptr);
+}
+
 int CustomLevelLayer::fadeBone(engine::Bone* bone, float step) {
     if (!bone) return -1;
     return fadeNode(bone->getDisplayRenderNode(), step);

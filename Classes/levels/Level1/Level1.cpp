@@ -130,11 +130,6 @@ void Level1::hideHeartAndMark() {
     setBoneVisible(m_pBody, "syringe_0", 0, false);
 }
 
-void Level1::turnToolBar() {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
-}
-
 void Level1::runStep(engine::FiniteTimeAction* action) {
     if (!action) return;
     action->setTag(kStepActionTag);

@@ -99,8 +99,6 @@ public:
 
 private:
     void hideHeartAndMark();
-    // Next page of the bar (nothing on the last page or without a bar).
-    void turnToolBar();
     // Onto the layer, tagged so that a skip stops it.
     void runStep(engine::FiniteTimeAction* action);
     // The release steps: own up hook, the use ended, the tool hidden, the rectangle removed.

@@ -174,7 +174,7 @@ void Level1::finishScissors(QZTool* tool) {
     }
     playBody("default_2");
     hideHeartAndMark();
-    if (setToolDoneWithoutImage(tool, false, true)) turnToolBar();
+    if (setToolDoneWithoutImage(tool, false, true)) turnToolBarIn(0.5f);
     showDefibrillator(tool);
 }
 
@@ -292,7 +292,7 @@ void Level1::finishStethoscope(QZTool* tool, engine::Node* chestPiece, engine::N
     tool->setVisible(true);
     if (chestPiece) chestPiece->removeFromParent();
     if (stethoscope) stethoscope->removeFromParent();
-    if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
 }
 
 void Level1::setupPlate() {
@@ -331,7 +331,7 @@ void Level1::enterBottle(QZTool* tool, const std::string& rectName) {
         // Without the bottle's picture the syringe draws from the plate.
         engine::Node* target = bottle ? static_cast<engine::Node*>(bottle) : m_pPlate;
         if (QZTool* syringe = getToolAt(3); syringe && target) syringe->addNodeRect(target, "bottle");
-        turnToolBar();
+        turnToolBarIn(0.5f);
     }
     AudioHelper::getInstance()->playSound(kPlaceSound);
 }

@@ -170,11 +170,6 @@ void Level1_2::createXRayAnimation() {
                              kXRayAnimation);
 }
 
-void Level1_2::turnToolBar() {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
-}
-
 void Level1_2::runStep(engine::FiniteTimeAction* action) {
     if (!action) return;
     action->setTag(kStepActionTag);
@@ -260,7 +255,7 @@ void Level1_2::finishXRay(QZTool* tool) {
     tool->setVisible(true);
     if (setToolDoneWithoutImage(tool, true, true)) {
         AudioHelper::getInstance()->stopAllSound();
-        turnToolBar();
+        turnToolBarIn(0.5f);
     }
 }
 
@@ -316,7 +311,7 @@ void Level1_2::finishMagnet(QZTool* tool, engine::Node* magnet, engine::Node* ir
     tool->setVisible(true);
     if (magnet) magnet->removeFromParent();
     if (iron) iron->removeFromParent();
-    if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
 }
 
 void Level1_2::enterKnife(QZTool* tool, const std::string& rectName) {
@@ -379,7 +374,7 @@ void Level1_2::cutIncision(QZTool* knife, float ratio, bool complete) {
     if (complete && setToolDoneWithoutImage(knife, true, true)) {
         knife->setVisible(true);
         m_fKnifeDragSum = 0.f;
-        turnToolBar();
+        turnToolBarIn(0.5f);
     }
     if (m_pIncision) m_pIncision->setScale(ratio);
 }

@@ -84,8 +84,6 @@ public:
     float getKnifeDragSum() const { return m_fKnifeDragSum; }
 
 private:
-    // Next page of the bar (nothing on the last page or without a bar).
-    void turnToolBar();
     // Onto the layer, tagged so that a skip stops it.
     void runStep(engine::FiniteTimeAction* action);
     // The framework's release: own up hook and the use ended.

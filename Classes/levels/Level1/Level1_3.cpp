@@ -138,11 +138,6 @@ void Level1_3::runStep(engine::FiniteTimeAction* action) {
     runAction(action);
 }
 
-void Level1_3::turnToolBar(float duration) {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, duration, nullptr);
-}
-
 void Level1_3::enterTweezers(QZTool* tool, const std::string& rectName) {
     tool->removeBoneRect(rectName);
     AudioHelper::getInstance()->playSound(kClippersSound);
@@ -152,7 +147,7 @@ void Level1_3::enterTweezers(QZTool* tool, const std::string& rectName) {
     tool->setVisible(false);
     auto finish = [this, tool]() {
         tool->setVisible(true);
-        if (setToolDoneWithoutImage(tool, true, true)) turnToolBar(0.1f);
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.1f);
     };
     auto* piece = engine::Sprite::createWithSpriteFrameName("tweezers_2.png");
     if (!piece) {
@@ -191,7 +186,7 @@ void Level1_3::enterPliers(QZTool* tool) {
             [this, tool](engine::Touch* touch, engine::Event*) {
                 if (m_iPliersSqueezes >= kSqueezes) {
                     AudioHelper::getInstance()->playSound(kDoneSound);
-                    turnToolBar(0.5f);
+                    turnToolBarIn(0.5f);
                     return false;
                 }
                 if (!tapPliers(touch->getLocation())) return false;
@@ -233,7 +228,7 @@ void Level1_3::finishPliers(QZTool* tool) {
                                                    }
                                                    tool->setVisible(true);
                                                    if (setToolDoneWithoutImage(tool, true, true))
-                                                       turnToolBar(0.5f);
+                                                       turnToolBarIn(0.5f);
                                                })));
 }
 

@@ -67,8 +67,6 @@ private:
     void finishPliers(QZTool* tool);
     void enterBb(QZTool* tool, const std::string& rectName);
     void finishBb(QZTool* tool);
-    // The bar's next page over `duration` seconds (nothing on the last page or without a bar).
-    void turnToolBar(float duration);
     void runStep(engine::FiniteTimeAction* action);
     engine::Vec2 bonePosition() const;
     engine::Vec2 toTools(const engine::Vec2& world) const;

@@ -149,11 +149,6 @@ void Level1_4::initSpecialTools() {
     if (QZTool* binder = getToolByName("binder")) binder->setClickLogicDown(true);
 }
 
-void Level1_4::turnToolBar() {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
-}
-
 void Level1_4::runStep(engine::FiniteTimeAction* action) {
     if (!action) return;
     action->setTag(kStepActionTag);
@@ -231,7 +226,7 @@ void Level1_4::finishStitch(QZTool* tool) {
     if (m_pWound) m_pWound->setSpriteFrame(format("needle1_%d.png", m_iStitchCount));
     if (m_iStitchCount < kStitches) return;
     tool->removeBoneRect(tool->getBoneName());
-    if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
 }
 
 void Level1_4::showPaste(int index) {
@@ -256,7 +251,7 @@ void Level1_4::showPaste(int index) {
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
                                      if (!setToolDoneWithoutImage(tool, true, true)) return;
                                      initBinders();
-                                     turnToolBar();
+                                     turnToolBarIn(0.5f);
                                  })));
 }
 

@@ -96,7 +96,6 @@ private:
     void enterStitches(QZTool* tool, const std::string& rectName);
     void finishStitch(QZTool* tool);
     void dragGauze(const engine::Vec2& delta);
-    void turnToolBar();
     void runStep(engine::FiniteTimeAction* action);
     QZTool* currentTool() const;
 

@@ -198,11 +198,6 @@ void Level2_2::initSpecialTools() {
     // Their targets are grown once they are bound to the breastbone (openChest).
 }
 
-void Level2_2::turnToolBar() {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
-}
-
 void Level2_2::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
     if (!tool || tool->getName() != "tweezers" || !m_pPlate) return;
@@ -235,7 +230,7 @@ void Level2_2::onToolEnterRect(QZTool* tool, const std::string& rectName, const 
     } else if (name == "scissors_1") {
         tool->setVisible(false);
         tool->removeBoneRect(rect);
-        if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
         AudioHelper::getInstance()->playSound(kPlaceSound);
     } else if (name == "scissors_2") {
         tool->setVisible(false);
@@ -260,7 +255,7 @@ void Level2_2::enterKnife(QZTool* tool, const std::string& rectName) {
             engine::log("Level2_2: no knife picture; the cut is made at once");
             m_pScar->setScale(1.f);
             if (m_pLine) m_pLine->setVisible(false);
-            if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+            if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
         }
     }
     tool->setVisible(false);
@@ -295,7 +290,7 @@ void Level2_2::moveKnife(namespaceQZ::QZTouchableSprite* knife, QZTool* tool) {
                 if (setToolDoneWithoutImage(tool, true, true)) {
                     tool->setVisible(true);
                     m_cutLength = 0.f;
-                    turnToolBar();
+                    turnToolBarIn(0.5f);
                 }
             }
             m_pScar->setScale(scale);
@@ -376,7 +371,7 @@ void Level2_2::openChest(QZTool* tool) {
         setBoneVisible(m_pCuttingBone, "suture_nail", 6, false);
         setBoneVisible(m_pCuttingBone, "hurt", 6, false);
     }
-    turnToolBar();
+    turnToolBarIn(0.5f);
 }
 
 void Level2_2::enterSaw(QZTool* tool, const std::string& rectName) {
@@ -398,7 +393,7 @@ void Level2_2::enterSaw(QZTool* tool, const std::string& rectName) {
                 m_pCutter = nullptr;
             }
             tool->removeBoneRect(rectName);
-            if (setToolDoneWithoutImage(tool, true, true)) turnToolBar();
+            if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
         } else {
             tool->setVisible(true);
             if (m_pCutter) m_pCutter->setVisible(false);

@@ -78,8 +78,6 @@ public:
 private:
     // Puts the scar and pliers frame animations into the animation cache unless they are there.
     void createOpeningAnimations();
-    // Bar turn to the next page (nothing on the last page or without a bar).
-    void turnToolBar();
     void enterKnife(QZTool* tool, const std::string& rectName);
     void enterPliers(QZTool* tool, const std::string& rectName);
     void openChest(QZTool* tool);

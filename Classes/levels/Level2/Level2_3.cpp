@@ -174,11 +174,6 @@ engine::Sprite* Level2_3::getPart(int index) const {
     return m_pParts[static_cast<std::size_t>(index)];
 }
 
-void Level2_3::turnToolBarSlow() {
-    if (m_pToolPageControl)
-        m_pToolPageControl->scrollToPage(m_pToolPageControl->getCurPageIndex() + 2, 0.5f, nullptr);
-}
-
 void Level2_3::setHeartLayersVisible(bool visible) {
     for (const char* bone : kVesselBones) setBoneVisible(m_pHeart, bone, 0, visible);
 }

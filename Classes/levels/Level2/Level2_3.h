@@ -98,8 +98,6 @@ public:
     Level2_2* getLevel2_2() const { return m_pLevel2_2; }
 
 private:
-    // Bar turn to the next page in 0.5 s (the further tool steps).
-    void turnToolBarSlow();
     void enterPart(QZTool* tool, const std::string& rectName);
     void enterScissors(QZTool* tool, const std::string& rectName);
     void finishScissors(QZTool* tool, const std::string& rectName);

@@ -85,7 +85,7 @@ void Level2_3::enterKnife(QZTool* tool, const std::string& rectName) {
     if (setToolDoneWithoutImage(tool, true, true)) {
         tool->setVisible(true);
         m_cutLength = 0.f;
-        turnToolBarSlow();
+        turnToolBarIn(0.5f);
     }
 }
 
@@ -112,7 +112,7 @@ void Level2_3::moveKnife(namespaceQZ::QZTouchableSprite* knife, QZTool* tool) {
                 if (setToolDoneWithoutImage(tool, true, true)) {
                     tool->setVisible(true);
                     m_cutLength = 0.f;
-                    turnToolBarSlow();
+                    turnToolBarIn(0.5f);
                 }
             }
             m_pScar->setScale(scale);
@@ -135,7 +135,7 @@ void Level2_3::enterDash(QZTool* tool, const std::string& rectName) {
         if (tool->getBoneRectCount() > 0) return;
         // Both switch to the next tool: the bar moves on by two.
         switchTool(true);
-        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarSlow();
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
     };
 
     namespaceQZ::QZArmature* cutter = namespaceQZ::QZArmature::create(cut.armature);
@@ -212,7 +212,7 @@ void Level2_3::showBigBone(QZTool* tool) {
     auto zoomed = [this, tool]() {
         if (m_pBackground) m_pBackground->setTexture("Levels/Level2/leg_bg2.jpg");
         if (m_pHeart) m_pHeart->setVisible(true);
-        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarSlow();
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
     };
     if (!m_pBackground) {
         zoomed();
@@ -233,7 +233,7 @@ void Level2_3::enterScissorsLeft(QZTool* tool, const std::string& rectName) {
     }
     tool->setVisible(false);
     tool->removeBoneRect(rectName);
-    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarSlow();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(0.5f);
     AudioHelper::getInstance()->playSound(kPlaceSound);
 }
 
@@ -285,7 +285,7 @@ void Level2_3::enterBoneFixed(QZTool* tool, const std::string& rectName) {
     tool->setVisible(false);
     if (tool->getName() == "bone_fixed_1") {
         if (setToolDoneWithoutImage(tool, true, true)) {
-            turnToolBarSlow();
+            turnToolBarIn(0.5f);
             runAction(engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this]() {
                                                    if (m_pHeart) m_pHeart->getAnimation()->play("downbone");
                                                })));

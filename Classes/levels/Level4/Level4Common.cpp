@@ -28,10 +28,6 @@ void shiftBarTool(ToolPageControl* bar, Tool* tool, const Vec2& delta) {
     bar->setToolOffset(tool, laidOut - bare + delta);
 }
 
-void turnBarPage(ToolPageControl* bar, float seconds) {
-    if (bar) bar->scrollToPage(bar->getCurPageIndex() + 2, seconds, nullptr);
-}
-
 Vec2 toNodeSpace(engine::Node* node, const Vec2& world) {
     return node ? node->convertToNodeSpace(world) : world;
 }

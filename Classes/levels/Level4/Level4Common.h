@@ -25,8 +25,6 @@ ToolPageControl* makeToolBar(CustomLevelLayer* layer, const std::string& csvFile
 // Moves a bar tool by delta inside its page, on top of the offset it has (CSV offset included).
 void shiftBarTool(ToolPageControl* bar, Tool* tool, const engine::Vec2& delta);
 
-// Turns the bar one page on, animated over the seconds given (nothing without a bar).
-void turnBarPage(ToolPageControl* bar, float seconds);
 
 engine::Vec2 toNodeSpace(engine::Node* node, const engine::Vec2& world);
 

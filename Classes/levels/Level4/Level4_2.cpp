@@ -146,7 +146,7 @@ void Level4_2::enterMirror(QZTool* tool, const std::string& rectName) {
     auto grown = [this, tool]() {
         tool->setVisible(true);
         ToolManager::getInstance()->toolEnterUse();
-        if (setToolDoneWithoutImage(tool, true, true)) level4::turnBarPage(m_pToolPageControl, kPageSeconds);
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(kPageSeconds);
     };
     if (m_pMouth) {
         grown();
@@ -330,7 +330,7 @@ void Level4_2::finishInjection(QZTool* tool) {
         else
             light->addRect(light->getBoneName(), engine::Rect(120, 300, 400, 400));
     }
-    level4::turnBarPage(m_pToolPageControl, kPageSeconds);
+    turnToolBarIn(kPageSeconds);
 }
 
 void Level4_2::enterLight(QZTool* tool, const std::string& /*rectName*/) {

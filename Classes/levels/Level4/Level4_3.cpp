@@ -258,7 +258,7 @@ void Level4_3::finishCut(QZTool* tool) {
             _G_SetPosition(m_pWound, 320, 490, BORDER_DESIGN, BORDER_DESIGN);
             m_pWound->setSpriteFrame("wound.png");
         }
-        level4::turnBarPage(m_pToolPageControl, kPageSeconds);
+        turnToolBarIn(kPageSeconds);
     };
     if (!m_pWound) {
         opened();
@@ -276,7 +276,7 @@ void Level4_3::enterDrill(QZTool* tool, const std::string& rectName) {
         tool->removeBoneRect(rectName);
         tool->setVisible(true);
         if (drill) drill->setVisible(false);
-        if (setToolDoneWithoutImage(tool, true, true)) level4::turnBarPage(m_pToolPageControl, kPageSeconds);
+        if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(kPageSeconds);
     };
     AudioHelper::getInstance()->playSound("Sounds/Level1/drilltooth.mp3");
     if (!drill) {
@@ -433,7 +433,7 @@ void Level4_3::setToolAnimationDone(namespaceQZ::QZTouchableSprite* curette, QZT
                     m_pWound->setRotation(30.f);
                 }
                 tool->removeBoneRect(tool->getBoneName());
-                if (setToolDoneWithoutImage(tool, true, true)) level4::turnBarPage(m_pToolPageControl, kPageSeconds);
+                if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(kPageSeconds);
             };
             if (!m_pWound) {
                 closed();

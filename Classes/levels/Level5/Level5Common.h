@@ -14,6 +14,9 @@ class Level5;
 // Small helpers shared by the later blood-test scenes.
 namespace level5 {
 
+// Seconds the later scenes' bars take to turn to their next page.
+constexpr float kBarTurnSeconds = 0.4f;
+
 // The node's own box (origin, content size) carried to world space.
 engine::Rect worldBox(const engine::Node* node);
 // The world box of the display of an armature's bone; empty without one.

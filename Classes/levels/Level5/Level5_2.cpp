@@ -91,10 +91,6 @@ void Level5_2::initToolPage() {
     }
 }
 
-void Level5_2::turnBar() {
-    if (m_pToolBar) m_pToolBar->scrollToPage(m_pToolBar->getCurPageIndex() + 2, 0.4f, nullptr);
-}
-
 void Level5_2::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
     if (!tool) return;
@@ -195,7 +191,7 @@ void Level5_2::thermometerDone(QZTool* tool) {
     AudioHelper::getInstance()->stopAllSound();
     if (!setToolDoneWithoutImage(tool, true, true)) return;
     engine::log("Thermometer Done!");
-    turnBar();
+    turnToolBarIn(level5::kBarTurnSeconds);
 }
 
 void Level5_2::moveIceBag(QZTool* tool, const std::string& rectName, const Vec2& point) {
@@ -207,7 +203,7 @@ void Level5_2::moveIceBag(QZTool* tool, const std::string& rectName, const Vec2&
     tool->removeBoneRect(rectName);
     if (!setToolDoneWithoutImage(tool, true, true)) return;
     onToolUp(tool, point);
-    turnBar();
+    turnToolBarIn(level5::kBarTurnSeconds);
 }
 
 void Level5_2::enterStethoscope(QZTool* tool, const std::string& rectName) {

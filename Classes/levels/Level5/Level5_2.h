@@ -66,7 +66,6 @@ private:
     void thermometerDone(QZTool* tool);
     void moveIceBag(QZTool* tool, const std::string& rectName, const engine::Vec2& point);
     void enterStethoscope(QZTool* tool, const std::string& rectName);
-    void turnBar();
     void setCircleVisible(bool visible);
 
     Level5* m_pEntry = nullptr;                    // not owned; stays in the scene beneath

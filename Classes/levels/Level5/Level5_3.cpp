@@ -163,10 +163,6 @@ void Level5_3::endDrag(QZTool* tool) {
     ToolManager::getInstance()->toolExitUse();
 }
 
-void Level5_3::turnBar() {
-    if (m_pToolBar) m_pToolBar->scrollToPage(m_pToolBar->getCurPageIndex() + 2, 0.4f, nullptr);
-}
-
 void Level5_3::onToolDown(QZTool* tool, const Vec2& point) {
     CustomLevelLayer::onToolDown(tool, point);
     if (!tool) return;
@@ -271,7 +267,7 @@ void Level5_3::rubVein(QZTool* tool) {
         m_pHand = nullptr;
     }
     m_bVeinRub = false;
-    if (setToolDoneWithoutImage(tool, true, true)) turnBar();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(level5::kBarTurnSeconds);
     namespaceQZ::QZTouchableSprite* vein = m_pVein;
     vein->runAction(engine::CallFunc::create([vein]() { vein->setTouchDisable(); }));
 }
@@ -360,7 +356,7 @@ void Level5_3::disinfect(QZTool* tool, const std::string& rectName, const Vec2& 
     if (!setToolDoneWithoutImage(tool, true, true)) return;
     onToolUp(tool, point);
     if (m_pBottle) m_pBottle->setVisible(false);
-    turnBar();
+    turnToolBarIn(level5::kBarTurnSeconds);
 }
 
 void Level5_3::prick(QZTool* tool) {
@@ -384,7 +380,7 @@ void Level5_3::prick(QZTool* tool) {
     } else {
         engine::log("Level5_3: no needle animation (%s)", kNeedleFile);
     }
-    if (setToolDoneWithoutImage(tool, true, true)) turnBar();
+    if (setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(level5::kBarTurnSeconds);
     AudioHelper::getInstance()->playSound("Sounds/Level3/stab.mp3");
     AudioHelper::getInstance()->playSound("Sounds/Public/hurt.mp3");
 }

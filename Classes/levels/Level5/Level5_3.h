@@ -82,7 +82,6 @@ public:
 private:
     // Runs the up hook with the zero point, hides the tool and ends its use.
     void endDrag(QZTool* tool);
-    void turnBar();
     void rubVein(QZTool* tool);
     void dipSwab(QZTool* tool);
     void disinfect(QZTool* tool, const std::string& rectName, const engine::Vec2& point);

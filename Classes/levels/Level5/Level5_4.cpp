@@ -131,10 +131,6 @@ void Level5_4::endDrag(QZTool* tool) {
     ToolManager::getInstance()->toolExitUse();
 }
 
-void Level5_4::turnBar() {
-    if (m_pToolBar) m_pToolBar->scrollToPage(m_pToolBar->getCurPageIndex() + 2, 0.4f, nullptr);
-}
-
 void Level5_4::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (type == engine::ui::Widget::TouchEventType::ENDED) {
         for (std::size_t i = 0; i < m_plasters.size(); ++i) {
@@ -199,7 +195,7 @@ void Level5_4::showPaste(int index) {
     }
     runAction(
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::CallFunc::create([this, tool]() {
-                                     if (tool && setToolDoneWithoutImage(tool, true, true)) turnBar();
+                                     if (tool && setToolDoneWithoutImage(tool, true, true)) turnToolBarIn(level5::kBarTurnSeconds);
                                      skipCurrentTool();
                                      showShelf();
                                  })));

@@ -81,7 +81,6 @@ public:
 
 private:
     void endDrag(QZTool* tool);
-    void turnBar();
     bool tapStraw(const engine::Vec2& point);
     void glassUnderMicroscope();
 

@@ -87,6 +87,40 @@ TEST_F(LevelDragToolsTest, PageToolsRegisterEveryBarToolAndShowOnlyTheFirstPage)
     EXPECT_EQ(level->getPage(-1), nullptr);
 }
 
+// The framework's two turns: the plain one in 0.2 s telling the page callback, the timed one
+// without it; both go to the next page only.
+TEST_F(LevelDragToolsTest, TheBarTurnsOnePageIn02sOrInTheSecondsGiven) {
+    PageLevel* level = stage(PageLevel::create(true));
+    ASSERT_NE(level, nullptr);
+    stepFrames(1);
+    ToolPageControl* bar = level->bar();
+    std::vector<int> told;
+    bar->setPageCallback([&told](int page) { told.push_back(page); });
+
+    level->turnToolBar();
+    EXPECT_EQ(bar->getCurPageIndex(), 1);
+    EXPECT_EQ(told, (std::vector<int>{2}));
+    step(0.15);
+    EXPECT_TRUE(bar->isAutoScrolling());
+    step(0.1);
+    EXPECT_FALSE(bar->isAutoScrolling());
+
+    level->turnToolBarIn(0.5f);
+    EXPECT_EQ(bar->getCurPageIndex(), 2);
+    step(0.45);
+    EXPECT_TRUE(bar->isAutoScrolling());
+    step(0.1);
+    EXPECT_FALSE(bar->isAutoScrolling());
+    EXPECT_EQ(told, (std::vector<int>{2}));
+
+    // On the last page neither turns.
+    level->turnToolBar();
+    level->turnToolBarIn(0.5f);
+    EXPECT_EQ(bar->getCurPageIndex(), 2);
+    EXPECT_FALSE(bar->isAutoScrolling());
+    EXPECT_EQ(told, (std::vector<int>{2}));
+}
+
 TEST_F(LevelDragToolsTest, NextPageSlidesOutTurnsAndSlidesBackWithItsTwoCalls) {
     PageLevel* level = stage(PageLevel::create(true));
     ASSERT_NE(level, nullptr);
