@@ -96,8 +96,10 @@ TEST_F(CoverTest, CoverMadeWithLayoutOrColourHasTintAndStack) {
     EXPECT_EQ(tint->getContentSize().height, 960.f);
     EXPECT_EQ(tint->getColor(), engine::Color3B(10, 20, 30));
     EXPECT_EQ(tint->getOpacity(), 40);
+    // The default tint: black at alpha 204.
     ASSERT_TRUE(tintOf(laid));
-    EXPECT_EQ(tintOf(laid)->getOpacity(), CoverLayer::DEFAULT_COLOR.a);
+    EXPECT_EQ(tintOf(laid)->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(tintOf(laid)->getOpacity(), 204);
 }
 
 TEST_F(CoverTest, LayoutThatDoesNotLoadGivesNullAndLeavesStackAlone) {

@@ -18,6 +18,8 @@ protected:
     static constexpr int kIndex = 3;
     // Seconds an occupant's appear animation lasts (10 frames at 30 a second), with a frame spare.
     static constexpr double kAppear = 0.36;
+    // A character or a bomb waits up for 1 s.
+    static constexpr double kWait = 1.0;
 
     void SetUp() override {
         GamesFixture::SetUp();
@@ -34,7 +36,7 @@ protected:
         startPlay();
         game->unschedule(Mouse::kSpawnKey);
         // The first spawn came at once; let it go down again.
-        step(kAppear + MouseHole::WAIT_TIME + kAppear + 0.1);
+        step(kAppear + kWait + kAppear + 0.1);
         EXPECT_EQ(busyHoles(game), 0);
         return game;
     }
@@ -98,7 +100,7 @@ TEST_F(MouseTest, AnOccupantAppearsWaitsASecondAndGoesDown) {
     EXPECT_EQ(movementOf(h), "B_appear");
     step(kAppear);
     EXPECT_EQ(h->getHoleState(), MouseHole::STATE_WAITING);
-    step(MouseHole::WAIT_TIME - 0.1);
+    step(kWait - 0.1);
     EXPECT_EQ(h->getHoleState(), MouseHole::STATE_WAITING);
     step(0.15);
     EXPECT_EQ(h->getHoleState(), MouseHole::STATE_DISAPPEARING);
@@ -249,7 +251,7 @@ TEST_F(MouseTest, ABombThatIsDownOnlySoundsAndTheGameGoesOn) {
     ASSERT_NE(game, nullptr);
     MouseHole* h = hole(game, 7);
     send(h, "bomb");
-    step(kAppear + MouseHole::WAIT_TIME + 0.05);
+    step(kAppear + kWait + 0.05);
     ASSERT_EQ(h->getHoleState(), MouseHole::STATE_DISAPPEARING);
     clearAudio();
     tap(onHole(h));
@@ -272,7 +274,7 @@ TEST_F(MouseTest, ASpawnTickWithEveryHoleBusyAddsNothing) {
     game->generateGears(0.5f);
     for (MouseHole* h : game->getHoles()) EXPECT_EQ(h->getAppearName(), before[h]);
     // One hole free again: the spawn finds it wherever the search starts.
-    step(kAppear + MouseHole::WAIT_TIME + kAppear + 0.1);
+    step(kAppear + kWait + kAppear + 0.1);
     ASSERT_EQ(busyHoles(game), 0);
     for (int i = 0; i < 8; ++i) send(hole(game, i), "C");
     game->generateGears(0.5f);

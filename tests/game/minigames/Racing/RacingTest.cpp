@@ -97,12 +97,14 @@ TEST_F(RacingTest, TheRaceStartsWhenTheTipsCloseAndTrafficWalksTheLanes) {
     ghost(game);
     // The first vehicle comes at once, then one every 1.5 s, lanes 1 2 3 4 3 2 1 2.
     const int lanes[] = {1, 2, 3, 4, 3, 2, 1, 2};
+    // Each lane's tilt in degrees, lanes 1 to 4.
+    const float tilts[] = {8.f, 4.f, -4.f, -8.f};
     std::vector<engine::RefPtr<Car>> seen;
     for (int lane : lanes) {
         ASSERT_FALSE(game->getCars().empty());
         Car* car = game->getCars().back();
         EXPECT_EQ(car->getRowIndex(), lane);
-        EXPECT_FLOAT_EQ(car->getRotation(), Car::rotationOf(lane));
+        EXPECT_FLOAT_EQ(car->getRotation(), tilts[lane - 1]) << "lane " << lane;
         const bool block = car->getName() == Racing::kBlockName;
         EXPECT_TRUE(block || car->getName() == "yellow" || car->getName() == "red" ||
                     car->getName() == "purple");
@@ -243,10 +245,17 @@ TEST_F(RacingTest, HittingACarEndsTheRaceAndThePopupFollowsASecondLater) {
     EXPECT_NE(finishPopup(), nullptr);
     EXPECT_EQ(ambulance->getParent(), nullptr) << "gone after its crash";
 
-    // No ambulance: a swipe does nothing, pause and resume skip it.
+    // No ambulance: a swipe does nothing, pause and resume skip it and still reach the road and
+    // the traffic.
     swipe(60.f);
+    EXPECT_EQ(game->getMyCar(), nullptr);
     game->resumeGame();
+    EXPECT_FALSE(game->getRoad()->getAnimation()->isPause());
+    ASSERT_FALSE(game->getCars().empty());
+    for (Car* traffic : game->getCars()) EXPECT_FALSE(traffic->getArmature()->getAnimation()->isPause());
     game->pauseGame();
+    EXPECT_TRUE(game->getRoad()->getAnimation()->isPause());
+    for (Car* traffic : game->getCars()) EXPECT_TRUE(traffic->getArmature()->getAnimation()->isPause());
 }
 
 TEST_F(RacingTest, ARoadblockSlowsTheRoadForFourSecondsAndHoldsTheTraffic) {
