@@ -107,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
         EnterCase{"CarAlreadyThere", 5, 16, 5, 5, 16, false}),
     [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.name); });
 
+TEST_F(MapDriveTest, TheCarDrives300MapUnitsASecond) {
+    MapScene* map = openIdle(1, 3);
+    ASSERT_NE(map, nullptr);
+    tap(buttonPoint(1));
+    double length = 0.0;
+    int frames = 0;
+    Vec2 last = map->getCar()->getPosition();
+    for (int i = 0; i < 600 && runningScene() == m_mapScene; ++i) {
+        const bool driving = map->getCar()->getActionByTag(MapScene::kCarMoveTag) != nullptr;
+        stepFrames(1);
+        const Vec2 at = map->getCar()->getPosition();
+        if (driving) {
+            length += at.distance(last);
+            ++frames;
+        }
+        last = at;
+    }
+    ASSERT_GT(length, 300.0) << "a drive of more than a second";
+    EXPECT_NEAR(length / (frames / 60.0), 300.0, 6.0);
+}
+
 TEST_F(MapDriveTest, OnceALevelIsChosenOtherLevelsAndTheHomeButtonDoNothing) {
     // Taps during the chosen button's animation, before the drive starts.
     MapScene* map = openIdle(5, 3);
