@@ -2,6 +2,7 @@
 // bar does not offer (mask, x-ray) come from a tools file of the test data ("steps").
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,73 @@ TEST_F(Level2StepsTest, IcePackHurtsWhilePressedAndKeepsItsFading) {
     stepFrames(1);
     EXPECT_EQ(ice->getBoneRectCount(), 1);
     EXPECT_EQ(m_level->getDoneToolCount(), 0);
+}
+
+// The dressing: each picture's top-left corner lies at a fixed offset from the top-left corner of
+// the tool's rectangle for its own bone. The mask comes from the test data's bar.
+struct Dressing {
+    const char* tool;
+    const char* data;  // test-data folder of the bar, or none: the pack's
+    const char* picture;
+    float dx;
+    float dy;
+};
+
+void PrintTo(const Dressing& d, std::ostream* os) {
+    *os << d.tool;
+}
+
+class Level2DressingTest : public Level2StepsTest, public ::testing::WithParamInterface<Dressing> {};
+
+TEST_P(Level2DressingTest, LiesAtItsOffsetFromItsRectangle) {
+    const Dressing& d = GetParam();
+    if (d.data) useData(d.data);
+    ASSERT_NE(openScene(), nullptr);
+    QZTool* t = tool(d.tool);
+    ASSERT_NE(t, nullptr);
+    t->setEnable(true);
+    const Rect r = t->getBoneRect(t->getBoneName());
+    ASSERT_GT(r.size.width, 0.f);
+    useTool(d.tool);
+    auto* picture = findAs<engine::Sprite>(d.picture);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getLocalZOrder(), 50);
+    const Vec2 topLeft = picture->convertToWorldSpace(Vec2(0, picture->getContentSize().height));
+    EXPECT_NEAR(topLeft.x, r.getMinX() + d.dx, 0.01);
+    EXPECT_NEAR(topLeft.y, r.getMaxY() + d.dy, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Level2DressingTest,
+                         ::testing::Values(Dressing{"hat", nullptr, "Level2_hat", 25.f, -25.f},
+                                           Dressing{"mask", "steps", "Level2_mask", 40.f, -125.f},
+                                           Dressing{"cloth", nullptr, "Level2_cloth", 6.f, -55.f}),
+                         [](const ::testing::TestParamInfo<Dressing>& info) {
+                             return std::string(info.param.tool);
+                         });
+
+// Each move inside the swelling takes 2 of its 255 opacity: the 128th clears it and ends the tool.
+TEST_F(Level2StepsTest, TheIcePackClearsTheSwellingIn128Moves) {
+    ASSERT_NE(openScene(), nullptr);
+    QZTool* ice = tool("icepack");
+    ice->setEnable(true);
+    const Vec2 spot = center(ice->getBoneRect("swelling"));
+    dragTool(ice, spot, 0, false);
+    engine::Node* swelling = display("swelling");
+    ASSERT_NE(swelling, nullptr);
+    swelling->setOpacity(255);
+    for (int i = 1; i <= 127; ++i) {
+        touchMove(spot + Vec2(i % 2 == 0 ? 2.f : -2.f, 0.f));
+        stepFrames(1);
+    }
+    EXPECT_EQ(swelling->getOpacity(), 1);
+    EXPECT_EQ(ice->getBoneRectCount(), 1);
+    EXPECT_EQ(m_level->getDoneToolCount(), 0);
+    touchMove(spot);
+    stepFrames(1);
+    EXPECT_EQ(swelling->getOpacity(), 0);
+    EXPECT_EQ(ice->getBoneRectCount(), 0);
+    EXPECT_EQ(m_level->getDoneToolCount(), 1);
+    touchUp(spot);
 }
 
 TEST_F(Level2StepsTest, LampWithRectanglesLeftDoesNotFinish) {
