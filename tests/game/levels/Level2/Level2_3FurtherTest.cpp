@@ -118,7 +118,11 @@ TEST_F(Level2_3FurtherTest, DashCutsGoLineByLineAndTheLastMovesOnByTwoTools) {
     EXPECT_EQ(m_heart->getDoneToolCount(), 1);
 
     // The second line, sawn sideways, finishes the tool: a switch and the done step's own switch
-    // pass over the next tool to the one after it.
+    // pass over the next tool to the one after it, each giving its tool the selected look.
+    QZTool* passed = m_heart->getToolAt(static_cast<std::size_t>(before + 1));
+    ASSERT_EQ(passed, heartTool("boneknife_3"));
+    ASSERT_NE(passed->m_pSelectSprite->getSpriteFrame(), nullptr);
+    EXPECT_NE(passed->m_pNormalSprite->getSpriteFrame(), passed->m_pSelectSprite->getSpriteFrame());
     useHeartTool("boneknife");
     ASSERT_NE(find("Level2_3_boneknife"), nullptr);
     EXPECT_FLOAT_EQ(find("Level2_3_boneknife")->getRotation(), 90.f);
@@ -129,6 +133,9 @@ TEST_F(Level2_3FurtherTest, DashCutsGoLineByLineAndTheLastMovesOnByTwoTools) {
     EXPECT_EQ(m_heart->getToolAt(static_cast<std::size_t>(before + 2)), heartTool("saw"));
     EXPECT_TRUE(heartTool("boneknife_3")->isEnable());
     EXPECT_TRUE(heartTool("saw")->isEnable());
+    EXPECT_EQ(passed->m_pNormalSprite->getSpriteFrame(), passed->m_pSelectSprite->getSpriteFrame());
+    EXPECT_EQ(heartTool("saw")->m_pNormalSprite->getSpriteFrame(),
+              heartTool("saw")->m_pSelectSprite->getSpriteFrame());
 
     // Any other line is sanded.
     reach("boneknife_3");
@@ -265,6 +272,22 @@ TEST_F(Level2_3FurtherTest, BoneFixingEndsTheSceneWithAnyNailOfTheOtherNames) {
     EXPECT_EQ(finishPopup(), nullptr);
     step(0.1);
     EXPECT_NE(finishPopup(), nullptr);
+}
+
+TEST_F(Level2_3FurtherTest, BoneFixingOfAnOtherNameOnItsLastNailCountsTheToolWithTheDoneSound) {
+    ASSERT_NE(openHeartScene(false), nullptr);
+    reach("bone_fixed_2");
+    QZTool* nails = heartTool("bone_fixed_2");
+    ASSERT_EQ(nails->getBoneRectCount(), 2);
+    nails->removeBoneRect("nail_2");
+    const int count = m_heart->getDoneToolCount();
+    clearAudio();
+    useHeartTool("bone_fixed_2");
+    EXPECT_EQ(heartBone("nail_1")->getDisplayIndex(), 1);
+    EXPECT_EQ(nails->getBoneRectCount(), 0);
+    EXPECT_EQ(m_heart->getDoneToolCount(), count + 1);
+    EXPECT_EQ(plays("Sounds/Public/done.mp3"), 1);
+    EXPECT_TRUE(m_heart->isFinishStarted());
 }
 
 }  // namespace
