@@ -72,9 +72,8 @@ TEST_F(Level2_3FurtherTest, TheKnifeCutsWithDownwardStrokesOnly) {
     stroke(worldCenter(knife), Vec2(0, -height / 2 - 10), 5);
     EXPECT_EQ(find("Level2_3_knife"), nullptr);
     EXPECT_FLOAT_EQ(scar->getScale(), 1.f);
-    if (m_heart->getLine()) {
-        EXPECT_FALSE(m_heart->getLine()->isVisible());
-    }
+    ASSERT_NE(m_heart->getLine(), nullptr);
+    EXPECT_FALSE(m_heart->getLine()->isVisible());
     EXPECT_TRUE(knifeTool->isVisible());
     EXPECT_FLOAT_EQ(m_heart->getCutLength(), 0.f);
     EXPECT_EQ(m_heart->getDoneToolCount(), 1);

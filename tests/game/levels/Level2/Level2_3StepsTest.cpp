@@ -44,7 +44,9 @@ TEST_F(Level2_3StepsTest, BuildsTheHeartAndBindsTheBarToIt) {
             << t->getName();
         EXPECT_EQ(t->isEnable(), i == 0) << t->getName();
     }
-    EXPECT_TRUE(logContains("tool heart position:"));
+    // Each registered tool is logged with its place on the bar, the new heart after its move.
+    EXPECT_EQ(logCount("tool greenClip position: 320, -80"), 1);
+    EXPECT_EQ(logCount("tool heart position: 280, -50"), 1);
     // Alone on their pages: the file's offset (0, -80), and for the new heart (-40, +30) more.
     EXPECT_EQ(heartTool("scissors")->getPosition(), Vec2(320, -80));
     EXPECT_EQ(heartTool("heart")->getPosition(), Vec2(280, -50));
@@ -58,12 +60,10 @@ TEST_F(Level2_3StepsTest, BuildsTheHeartAndBindsTheBarToIt) {
     EXPECT_EQ(cover->getAnchorPoint(), Vec2(0.5f, 1.f));
     EXPECT_EQ(m_heart->getLine(), m_second->getLine());
     EXPECT_EQ(m_heart->getScar(), m_second->getScar());
-    if (m_heart->getLine()) {
-        EXPECT_FALSE(m_heart->getLine()->isVisible());
-    }
-    if (m_heart->getScar()) {
-        EXPECT_FALSE(m_heart->getScar()->isVisible());
-    }
+    ASSERT_NE(m_heart->getLine(), nullptr);
+    EXPECT_FALSE(m_heart->getLine()->isVisible());
+    ASSERT_NE(m_heart->getScar(), nullptr);
+    EXPECT_FALSE(m_heart->getScar()->isVisible());
     EXPECT_EQ(m_heart->getToolsNumber(), 5);
     EXPECT_EQ(m_heart->getSceneIndex(), 2);
     EXPECT_FALSE(m_heart->isLastScene());
