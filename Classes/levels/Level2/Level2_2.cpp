@@ -40,8 +40,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kImagesTexture = "Levels/Level2/level2_images2.png";
-constexpr const char* kImagesSheet = "Levels/Level2/level2_images2.plist";
 constexpr const char* kPlaceSound = "Sounds/Level1/place.mp3";
 // Only the first tools of the bar take part in the scene.
 constexpr int kRegisteredTools = 4;
@@ -115,8 +113,7 @@ Level2_2::~Level2_2() {
 
 bool Level2_2::init() {
     if (!initWithUI(kLayoutFile)) return false;
-    // The scene's own sheet: the first scene loaded only its own pictures.
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kImagesSheet, kImagesTexture);
+    // The scene's pictures come from the sheet the first scene loaded for the treatment.
     setBackground(kBackground);
     auto* data = engine::ArmatureDataManager::getInstance();
     if (!data->addArmatureFileInfo(kCutterFile)) engine::log("Level2_2: %s did not load", kCutterFile);

@@ -39,8 +39,8 @@ using engine::Vec2;
 
 namespace {
 
-constexpr const char* kCutSheet = "Levels/Level2/level2_images2.plist";
-constexpr const char* kCutTexture = "Levels/Level2/level2_images2.png";
+constexpr const char* kCutSheet = "Levels/Level2/level2_images1.plist";
+constexpr const char* kCutTexture = "Levels/Level2/level2_images1.png";
 constexpr const char* kImagesSheet = "Levels/Level2/level2_images4.plist";
 constexpr const char* kImagesTexture = "Levels/Level2/level2_images4.png";
 constexpr const char* kPlaceSound = "Sounds/Level1/place.mp3";
@@ -90,7 +90,7 @@ bool Level2_4::init(Level2_2* level2_2) {
     frames->addSpriteFramesWithFile(kImagesSheet, kImagesTexture);
     if (!initWithUI(kLayoutFile)) return false;
     m_pLevel2_2 = level2_2;
-    // The closed cut's frame comes with the second scene's sheet (loaded again if it went).
+    // The closed cut's frame comes with the first scene's sheet (loaded again if it went).
     if (!frames->findSpriteFrame("scar_1.png")) frames->addSpriteFramesWithFile(kCutSheet, kCutTexture);
     auto* data = engine::ArmatureDataManager::getInstance();
     if (!data->addArmatureFileInfo(kCuttingBoneFile))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/Armature.h"
@@ -26,8 +27,10 @@ class HeartScenesFixture : public level_test::LevelPlayFixture {
 protected:
     void SetUp() override {
         LevelPlayFixture::SetUp();
-        // Records the treatment and resets the group's flag, as the first scene does.
+        // Records the treatment and resets the group's flag, as the first scene does, and brings
+        // the sheet that the first scene's loads bring for the whole treatment.
         m_first = CustomLevelLayer::getLevelLayer(1, 0);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Levels/Level2/level2_images1.plist");
         m_scene = engine::Scene::create();
         runScene(m_scene);
         stepFrames(1);

@@ -53,6 +53,24 @@ protected:
     Level2_2* m_scene2 = nullptr;
 };
 
+// Built at once, the scene draws from the sheet the first scene loaded and adds none of its own.
+TEST_F(Level2_2Test, ItsPicturesComeFromTheFirstScenesSheet) {
+    ASSERT_NE(open(), nullptr);
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    engine::SpriteFrame* hat = frames->findSpriteFrame("l2_hat.png");
+    ASSERT_NE(hat, nullptr);
+    for (const char* name : {"l2_knife.png", "l2_tweezers_u.png", "knife_u.png", "scar_1.png", "scar3.png",
+                             "stretching_pliers_u3.png", "tweezers_u.png", "rib_s3.png", "needle_anim_3.png"}) {
+        engine::SpriteFrame* frame = frames->findSpriteFrame(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_EQ(frame->getTexture(), hat->getTexture()) << name;
+    }
+    ASSERT_NE(m_scene2->getScar(), nullptr);
+    EXPECT_EQ(m_scene2->getScar()->getTexture(), hat->getTexture());
+    EXPECT_EQ(tool("knife")->m_pNormalSprite->getTexture(), hat->getTexture());
+    EXPECT_FALSE(logContains("level2_images"));
+}
+
 TEST_F(Level2_2Test, EveryToolByTouchesThenTheFinishHandsOver) {
     ASSERT_NE(open(), nullptr);
     ASSERT_EQ(m_scene2->getToolCount(), 4u);
