@@ -160,8 +160,14 @@ XMLDocument* withHeldValues(const char* path, XMLDocument* doc) {
     return doc;
 }
 
+// A document of the declaration and the root around the given children.
+std::string storeText(const std::string& children) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + QZXML::kRootName + ">" + children + "</" +
+           QZXML::kRootName + ">";
+}
+
 // The key elements that stand whole in a damaged file ("<key>text</key>", also in the escaped
-// form), in file order, under a fresh root.
+// form) and parse on their own, in file order, under a fresh root.
 XMLDocument* salvage(const std::string& bytes, int& count) {
     std::string kept;
     count = 0;
@@ -172,22 +178,25 @@ XMLDocument* salvage(const std::string& bytes, int& count) {
         while (nameEnd < bytes.size() && isNameChar(static_cast<unsigned char>(bytes[nameEnd]))) ++nameEnd;
         if (nameEnd == open + 1) continue;
         const std::string name = bytes.substr(open + 1, nameEnd - open - 1);
-        if (name == QZXML::kRootName) continue;
         const std::size_t tagEnd = bytes.find('>', nameEnd);
-        if (tagEnd == std::string::npos) break;
+        if (name == QZXML::kRootName || tagEnd == std::string::npos || bytes.find('<', nameEnd) < tagEnd) continue;
         const std::size_t textEnd = bytes.find('<', tagEnd);
-        if (textEnd == std::string::npos) break;
         const std::string close = "</" + name + ">";
-        if (textEnd == tagEnd + 1 || bytes.compare(textEnd, close.size(), close) != 0) continue;
-        if (bytes.find('<', open + 1) < tagEnd) continue;
-        kept.append(bytes, open, textEnd + close.size() - open);
-        kept += '\n';
-        ++count;
+        if (textEnd == std::string::npos || textEnd == tagEnd + 1 ||
+            bytes.compare(textEnd, close.size(), close) != 0)
+            continue;
+        const std::string piece = bytes.substr(open, textEnd + close.size() - open);
+        XMLDocument* alone = QZXML::parseXMLData(storeText(piece));
+        if (alone->RootElement()) {
+            kept += piece;
+            kept += '\n';
+            ++count;
+        }
+        delete alone;
         i = textEnd + close.size();
     }
-    XMLDocument* doc = QZXML::parseXMLData(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") +
-                                           QZXML::kRootName + ">" + kept + "</" + QZXML::kRootName + ">");
-    if (!doc->RootElement()) {
+    XMLDocument* doc = QZXML::parseXMLData(storeText(kept));
+    if (!doc->RootElement()) {  // cannot happen: every piece parsed
         delete doc;
         count = 0;
         return freshDocument();
