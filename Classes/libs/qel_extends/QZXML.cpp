@@ -284,7 +284,7 @@ XMLDocument* QZXML::loadXMLFile(const char* path) {
 
 void QZXML::markUnreadable(const char* path, int error) {
     if (!path || !s_unreadable.insert(path).second) return;
-    engine::log("%s: progress could not be read (%s); it will not be overwritten in this run", path,
+    engine::log("progress in %s could not be read (%s); it will not be overwritten in this run", path,
                 std::strerror(error));
 }
 

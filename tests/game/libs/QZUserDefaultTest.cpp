@@ -246,8 +246,8 @@ TEST_F(QZUserDefaultTest, AReadErrorInsideASaveNeitherMovesNorOverwritesTheStore
     store->setFloatForKey("QZKMOLUME", 0.25f);
     EXPECT_EQ(fileText(), healthy);
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path() + ".damaged-1"));
-    EXPECT_TRUE(logged(path() + ": progress could not be read (Input/output error); it will not be overwritten "
-                                "in this run"));
+    EXPECT_TRUE(logged("progress in " + path() +
+                       " could not be read (Input/output error); it will not be overwritten in this run"));
     // The run goes on with its own values; the file is left alone until the next run.
     EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 1), 0.25f);
     EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 7);
