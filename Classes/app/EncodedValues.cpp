@@ -37,7 +37,7 @@ bool rangeOf(const std::string& key, Range& range) {
     if (key == StoredKeys::kCoins || key == StoredKeys::kGems ||
         (key.size() == best.size() + 1 && key.compare(0, best.size(), best) == 0 && key.back() >= '0' &&
          key.back() <= '3')) {
-        range = {0, 999999999};
+        range = {0, kMaxStoredCount};
         return true;
     }
     if (key == StoredKeys::kProgress || key == StoredKeys::kLitLevel) {
