@@ -3,6 +3,7 @@
 #include "app/DataHelper.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scheduler/Scheduler.h"
 #include "libs/UiSound.h"
@@ -22,6 +23,16 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
     return true;
 }();
 
+// A stored volume outside 0 to 1 reads as the nearest end (one that is no number as 1), logged.
+float storedVolume(const char* key) {
+    const float v = DataHelper::getInstance()->getFloat(key, 1.0f);
+    if (v >= 0.f && v <= 1.f) return v;
+    const float clamped = v < 0.f ? 0.f : 1.f;
+    engine::log("stored value %g of %s is outside 0 to 1; %g is used", static_cast<double>(v), key,
+                static_cast<double>(clamped));
+    return clamped;
+}
+
 }  // namespace
 
 AudioHelper* AudioHelper::getInstance() {
@@ -36,8 +47,8 @@ void AudioHelper::destroy() {
 }
 
 AudioHelper::AudioHelper() {
-    m_fMusicVolume = DataHelper::getInstance()->getFloat(StoredKeys::kMusicVolume, 1.0f);
-    m_fSoundVolume = DataHelper::getInstance()->getFloat(StoredKeys::kEffectsVolume, 1.0f);
+    m_fMusicVolume = storedVolume(StoredKeys::kMusicVolume);
+    m_fSoundVolume = storedVolume(StoredKeys::kEffectsVolume);
     AudioEngine::setMusicVolume(m_fMusicVolume);
     AudioEngine::setEffectsVolume(m_fSoundVolume);
 }

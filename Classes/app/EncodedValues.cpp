@@ -1,6 +1,9 @@
 #include "app/EncodedValues.h"
 
 #include "app/DataHelper.h"
+#include "app/StoredKeys.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/storage/UserDefault.h"
 #include "libs/Base64.h"
 
@@ -24,6 +27,40 @@ std::string encode(const std::string& text) {
                                       static_cast<unsigned int>(text.size()));
 }
 
+struct Range {
+    int low, high;
+};
+
+// The valid range of a stored number; false for keys that hold texts.
+bool rangeOf(const std::string& key, Range& range) {
+    const std::string best = StoredKeys::kBestScorePrefix;
+    if (key == StoredKeys::kCoins || key == StoredKeys::kGems ||
+        (key.size() == best.size() + 1 && key.compare(0, best.size(), best) == 0 && key.back() >= '0' &&
+         key.back() <= '3')) {
+        range = {0, kMaxStoredCount};
+        return true;
+    }
+    if (key == StoredKeys::kProgress || key == StoredKeys::kLitLevel) {
+        range = {0, 5};  // map positions of the six treatments
+        return true;
+    }
+    return false;
+}
+
+// The decoded text; a number outside its key's range is clamped into it, with a log line.
+std::string decodeStored(const std::string& key, const std::string& stored) {
+    std::string text = namespaceQZ::base64_decode(stored);
+    Range range{};
+    if (!rangeOf(key, range)) return text;
+    const int value = engine::Value::parseInt(text);
+    // parseInt saturates, so a text beyond int still counts as out of range.
+    if (value >= range.low && value <= range.high) return text;
+    const int clamped = value < range.low ? range.low : range.high;
+    engine::log("stored value %s of %s is outside %d to %d; %d is used", text.c_str(), key.c_str(), range.low,
+                range.high, clamped);
+    return std::to_string(clamped);
+}
+
 }  // namespace
 
 bool setIntEncoded(const std::string& key, int value, bool useDataHelper) {
@@ -35,7 +72,7 @@ bool setIntEncoded(const std::string& key, int value, bool useDataHelper) {
 
 std::string getIntEncoded(const std::string& key, int defaultValue, bool useDataHelper) {
     std::string stored = storedText(key, useDataHelper);
-    if (!stored.empty()) return namespaceQZ::base64_decode(stored);
+    if (!stored.empty()) return decodeStored(key, stored);
     return std::to_string(defaultValue);
 }
 
@@ -49,7 +86,7 @@ bool setStringEncoded(const std::string& key, const std::string& text, bool useD
 
 std::string getStringEncoded(const std::string& key, const std::string& defaultValue, bool useDataHelper) {
     std::string stored = storedText(key, useDataHelper);
-    if (!stored.empty()) return namespaceQZ::base64_decode(stored);
+    if (!stored.empty()) return decodeStored(key, stored);
     return defaultValue;
 }
 

@@ -1,5 +1,7 @@
 #include "levels/CustomLevelLayerPopups.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "app/AudioHelper.h"
@@ -79,7 +81,9 @@ bool FinishLayer::init(CustomLevelLayer* level) {
         } else {
             mark->setScale(0.f);
             m_doneMarks.pushBack(mark);
-            m_iEarnedCoins += reward;
+            // Saturates: rewards of a large level table must not wrap the sum.
+            m_iEarnedCoins = static_cast<int>(
+                std::clamp<long long>(static_cast<long long>(m_iEarnedCoins) + reward, INT_MIN, INT_MAX));
         }
     }
     m_pCoin = engine::Sprite::create("Levels/coins.png");

@@ -1,7 +1,6 @@
 #include "minigames/MiniGameLayer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "app/AudioHelper.h"
@@ -185,8 +184,8 @@ void MiniGameLayer::finishGame() {
     if (m_pRootWidget) m_pRootWidget->setEnabled(false);
 
     const int stored = readStoredInt(StoredKeys::kGems);
-    const long long total =
-        std::min<long long>(static_cast<long long>(stored) + static_cast<long long>(getCurrency()), INT_MAX);
+    const long long total = std::min<long long>(
+        static_cast<long long>(stored) + static_cast<long long>(getCurrency()), kMaxStoredCount);
     if (total > stored) setIntEncoded(StoredKeys::kGems, static_cast<int>(total));
 
     const std::string bestKey = StoredKeys::bestScoreKey(s_iCurrentGameIndex);

@@ -1,7 +1,6 @@
 #include "engine/storage/FileUtils.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/ValueFile.h"
 
 namespace engine {
@@ -34,48 +34,6 @@ bool isRegularFile(const std::string& path) {
 bool isFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes a rename in the file's folder durable: without it a power cut may bring back the old name.
-void syncFolderOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0)
-        log("FileUtils: cannot sync the folder %s: %s", dir.c_str(), std::strerror(errno));
-    if (fd >= 0) ::close(fd);
-}
-
-bool writeAtomically(const std::string& path, const void* data, std::size_t size) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) {
-        syncFolderOf(path);
-        return true;
-    }
-    log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
 }
 
 void listInto(const std::string& dir, std::set<std::string>& names) {
@@ -161,16 +119,10 @@ bool FileUtils::isDirectoryExist(const std::string& path) const {
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const {
-    std::vector<unsigned char> data;
     std::string full = fullPathForFilename(filename);
-    if (full.empty()) return data;
-    FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) return data;
-    unsigned char buf[16384];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    std::fclose(f);
-    return data;
+    std::string bytes;
+    if (full.empty() || FileIO::readFile(full, bytes) != FileIO::ReadResult::Read) return {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
@@ -252,13 +204,13 @@ std::string FileUtils::resolveWritePath(const std::string& path) const {
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
     std::string full = resolveWritePath(path);
     if (full.empty()) return false;
-    return writeAtomically(full, data.data(), data.size());
+    return FileIO::writeFile(full, data.data(), data.size());
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const {
     std::string full = resolveWritePath(path);
     if (full.empty()) return false;
-    return writeAtomically(full, data.data(), data.size());
+    return FileIO::writeFile(full, data.data(), data.size());
 }
 
 bool FileUtils::removeFile(const std::string& path) const {
@@ -269,7 +221,7 @@ bool FileUtils::removeFile(const std::string& path) const {
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     std::string a = resolveWritePath(from);
     std::string b = resolveWritePath(to);
-    return !a.empty() && !b.empty() && ::rename(a.c_str(), b.c_str()) == 0;
+    return !a.empty() && !b.empty() && FileIO::rename(a, b) == 0;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

@@ -33,7 +33,7 @@ public:
     bool isDirectoryExist(const std::string& path) const;
     static bool isAbsolutePath(const std::string& path);
 
-    // The whole file as raw bytes ("rb"); empty when missing or unreadable.
+    // The whole file as raw bytes (through FileIO); empty when missing or unreadable.
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
     // A property-list file (see ValueFile.h) whose top is a dict, or an array. A missing file,
@@ -47,9 +47,9 @@ public:
     // Tests and the host point it elsewhere; the folder is created (with its parents).
     void setWritablePath(const std::string& path);
 
-    // Writing: a relative path is taken inside the writable folder. Writes are atomic: the data
-    // goes to a temporary file beside the target, which then replaces it, so a crash leaves either
-    // the old file or the new one.
+    // Writing: a relative path is taken inside the writable folder. Writes are atomic
+    // (FileIO::writeFile): the data goes to a temporary file beside the target, which then
+    // replaces it, so a crash leaves either the old file or the new one.
     bool writeStringToFile(const std::string& data, const std::string& path) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& path) const;
     bool removeFile(const std::string& path) const;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -92,66 +93,72 @@ void UserDefault::setWriteObserver(WriteObserver observer) {
     s_observer = std::move(observer);
 }
 
-UserDefault::UserDefault(std::string filePath) : m_filePath(std::move(filePath)) { load(); }
+UserDefault::UserDefault(std::string filePath) : m_filePath(std::move(filePath)) {
+    FileIO::removeLeftoverTemporaries(m_filePath);
+    load();
+}
 
 void UserDefault::load() {
-    FILE* f = std::fopen(m_filePath.c_str(), "rb");
-    if (!f) {
-        if (errno != ENOENT) log("UserDefault: cannot read %s: %s", m_filePath.c_str(), std::strerror(errno));
-        return;  // first run: nothing stored yet
-    }
     std::string content;
-    char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) content.append(buf, n);
-    std::fclose(f);
+    FileIO::ReadResult read = FileIO::readFile(m_filePath, content);
+    if (read == FileIO::ReadResult::Failed) read = FileIO::readFile(m_filePath, content);  // once more
+    if (read == FileIO::ReadResult::Missing) return;  // first run: nothing stored yet
+    if (read == FileIO::ReadResult::Failed) {
+        m_unreadable = true;
+        log("UserDefault: progress in %s could not be read (%s); it will not be overwritten in this run",
+            m_filePath.c_str(), std::strerror(errno));
+        return;
+    }
 
+    // Line 1 is the header; every other line a record. A damaged line drops that line only.
     bool damaged = false;
     std::size_t pos = content.find('\n');
-    if (pos == std::string::npos || content.compare(0, pos, kHeader) != 0) {
-        damaged = true;
-    } else {
-        ++pos;
-        while (pos < content.size()) {
-            std::size_t end = content.find('\n', pos);
-            if (end == std::string::npos) {
-                damaged = true;  // a record cut short
-                break;
-            }
-            std::string line = content.substr(pos, end - pos);
-            pos = end + 1;
-            std::size_t tab = line.find('\t');
-            std::string key, value;
-            if (tab == std::string::npos || tab == 0 || !unescape(line.substr(0, tab), key) ||
-                !unescape(line.substr(tab + 1), value)) {
-                damaged = true;
-                continue;
-            }
-            m_values[key] = value;
+    if (pos == std::string::npos || content.compare(0, pos, kHeader) != 0) damaged = true;
+    pos = pos == std::string::npos ? content.size() : pos + 1;
+    while (pos < content.size()) {
+        std::size_t end = content.find('\n', pos);
+        if (end == std::string::npos) {
+            damaged = true;  // a record cut short
+            break;
         }
+        std::string line = content.substr(pos, end - pos);
+        pos = end + 1;
+        std::size_t tab = line.find('\t');
+        std::string key, value;
+        if (tab == std::string::npos || tab == 0 || !unescape(line.substr(0, tab), key) ||
+            !unescape(line.substr(tab + 1), value)) {
+            damaged = true;
+            continue;
+        }
+        m_values[key] = value;
     }
     if (damaged) {
         log("UserDefault: %s is damaged; %zu value(s) recovered", m_filePath.c_str(), m_values.size());
-        keepDamagedFile();
+        m_damagedCopy = std::move(content);
+        m_keepDamagedCopy = true;
         m_dirty = true;
         writeLocked();
     }
 }
 
-void UserDefault::keepDamagedFile() {
+void UserDefault::keepDamagedCopy() {
+    auto* files = FileUtils::getInstance();
+    std::string aside;
     for (int i = 1; i <= 1000; ++i) {
-        std::string aside = m_filePath + ".damaged-" + std::to_string(i);
-        if (FileUtils::getInstance()->isFileExist(aside) && i < 1000) continue;
-        if (FileUtils::getInstance()->renameFile(m_filePath, aside)) {
-            log("UserDefault: kept the damaged file as %s", aside.c_str());
-        } else {
-            log("UserDefault: cannot keep the damaged file aside: %s", std::strerror(errno));
-        }
-        return;
+        aside = m_filePath + ".damaged-" + std::to_string(i);
+        if (!files->isFileExist(aside)) break;
     }
+    if (!FileIO::writeFile(aside, m_damagedCopy.data(), m_damagedCopy.size())) {
+        log("UserDefault: cannot keep a copy of the damaged file: %s", std::strerror(errno));
+        return;  // tried again after the next write
+    }
+    log("UserDefault: kept the damaged file as %s", aside.c_str());
+    m_keepDamagedCopy = false;
+    m_damagedCopy.clear();
 }
 
 bool UserDefault::writeLocked() {
+    if (m_unreadable) return false;  // the stored values were never read: keep them as they are
     if (!m_dirty) return true;
     std::string out = kHeader;
     out += '\n';
@@ -161,12 +168,14 @@ bool UserDefault::writeLocked() {
         escapeInto(kv.second, out);
         out += '\n';
     }
-    if (FileUtils::getInstance()->writeStringToFile(out, m_filePath)) {
-        m_dirty = false;
-        return true;
+    if (!FileUtils::getInstance()->writeStringToFile(out, m_filePath)) {
+        log("UserDefault: cannot write %s; values are kept until the next write", m_filePath.c_str());
+        return false;
     }
-    log("UserDefault: cannot write %s; values are kept until the next write", m_filePath.c_str());
-    return false;
+    m_dirty = false;
+    // The recovered values are safe in the file before the damaged one is copied aside.
+    if (m_keepDamagedCopy) keepDamagedCopy();
+    return true;
 }
 
 bool UserDefault::flush() {

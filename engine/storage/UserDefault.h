@@ -17,8 +17,11 @@ namespace engine {
 // In keys and values a backslash, tab, line feed and carriage return are written as "\\", "\t",
 // "\n" and "\r". Every value is text; numbers are written so that they read back exactly.
 //
-// A file that cannot be read as above is logged and renamed to "UserDefault.txt.damaged-N"
-// (kept for inspection); the records that did read are kept and written to a fresh file.
+// A file that cannot be read as above is logged; the records that did read (every intact line,
+// whatever else is damaged) are written to the file first, then the damaged bytes are kept as
+// "UserDefault.txt.damaged-N" for inspection, so one complete file holds the values at every
+// moment. A file that exists but cannot be read (twice) is logged and never written in this run:
+// values set meanwhile are kept in memory only. Leftover temporary files are removed at open.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -41,7 +44,8 @@ public:
     bool isKeyPresent(const std::string& key);
     void deleteValueForKey(const std::string& key);
 
-    // Writes the file if a write failed or is pending; true when the file holds every value.
+    // Writes the file if a write failed or is pending; true when the file holds every value
+    // (false all run long for a file that could not be read).
     bool flush();
 
     const std::string& getFilePath() const { return m_filePath; }
@@ -59,12 +63,15 @@ private:
     bool writeLocked();
     void store(const std::string& key, const std::string& text);
     bool lookup(const std::string& key, std::string& text);
-    void keepDamagedFile();
+    void keepDamagedCopy();
 
     std::string m_filePath;
     std::mutex m_mutex;
     std::map<std::string, std::string> m_values;
     bool m_dirty = false;
+    bool m_unreadable = false;     // the file exists but did not read: never written
+    bool m_keepDamagedCopy = false;  // a damaged file's bytes wait to be copied aside
+    std::string m_damagedCopy;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/skeleton/ArmatureDataManager.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/UserDefault.h"
 
 namespace clinic {
@@ -48,6 +49,7 @@ void resetProcessState() {
     engine::NotificationCenter::destroyInstance();
     engine::BMFontConfiguration::purgeCache();
     engine::LabelFontTTF::purgeCache();
+    engine::FileIO::clearFailures();
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/base/Value.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 
 using tinyxml2::XMLDocument;
@@ -54,6 +55,7 @@ bool QZUserDefault::createXMLFile() {
 
 QZUserDefault* QZUserDefault::getInstance() {
     initXMLFilePath();
+    if (!m_spUserDefault) engine::FileIO::removeLeftoverTemporaries(m_sFilePath);
     if (!isXMLFileExist() && !createXMLFile()) return nullptr;
     if (!m_spUserDefault) m_spUserDefault = new QZUserDefault();
     return m_spUserDefault;
@@ -65,6 +67,7 @@ void QZUserDefault::destroy() {
     // The next instance builds its path again, from the writable folder of that moment.
     m_sFilePath.clear();
     m_sbIsFilePathInitialized = false;
+    forgetUnreadableFiles();
 }
 
 bool QZUserDefault::reset() {

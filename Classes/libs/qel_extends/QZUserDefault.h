@@ -12,9 +12,10 @@ namespace namespaceQZ {
 class QZUserDefault : private QZXML {
 public:
     // The store, or null when the file neither exists nor can be created. Call it at each use:
-    // a file deleted meanwhile is created again, empty.
+    // a file deleted meanwhile is created again, empty. A file that is there but cannot be
+    // opened is not taken for absent (see QZXML). The first call removes leftover temporary files.
     static QZUserDefault* getInstance();
-    // Forgets the instance; the next getInstance() makes a new one.
+    // Forgets the instance; the next getInstance() makes a new one, as a new run would.
     static void destroy();
     // Deletes the settings file.
     static bool reset();

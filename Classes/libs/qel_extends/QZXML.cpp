@@ -2,12 +2,19 @@
 
 #include <tinyxml2.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 
 using tinyxml2::XMLDocument;
@@ -90,19 +97,145 @@ void restoreBareKeyNames(XMLElement* root) {
     }
 }
 
-void keepDamagedFileAside(const char* path) {
+// Files that exist but did not read in this run: never written over, their sets held here.
+std::set<std::string> s_unreadable;
+std::map<std::string, std::map<std::string, std::string>> s_held;
+
+bool isHeld(const std::string& path) { return s_unreadable.count(path) != 0; }
+
+// The file's bytes, tried twice. A file that is there but does not read is marked for the run.
+engine::FileIO::ReadResult readStoreFile(const char* path, std::string& bytes) {
+    using engine::FileIO;
+    bytes.clear();
+    std::string full = path;
+    if (!engine::FileUtils::isAbsolutePath(full)) {
+        full = engine::FileUtils::getInstance()->fullPathForFilename(full);
+        if (full.empty()) return FileIO::ReadResult::Missing;
+    }
+    FileIO::ReadResult read = FileIO::readFile(full, bytes);
+    if (read == FileIO::ReadResult::Failed) read = FileIO::readFile(full, bytes);
+    if (read == FileIO::ReadResult::Failed) QZXML::markUnreadable(path, errno);
+    return read;
+}
+
+XMLDocument* freshDocument() {
+    XMLDocument* doc = newDocument();
+    QZXML::addDefaultHeader(doc);
+    doc->InsertEndChild(doc->NewElement(QZXML::kRootName));
+    return doc;
+}
+
+XMLElement* findKey(XMLElement* root, const char* key) {
+    for (XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+        if (QZXML::keyOfElement(e) == key) return e;
+    return nullptr;
+}
+
+void setKey(XMLDocument* doc, XMLElement* root, const char* key, const char* value) {
+    if (XMLElement* node = findKey(root, key)) {
+        node->SetText(value);  // replaces the first text child, or adds one
+        return;
+    }
+    XMLElement* element;
+    if (QZXML::isPlainElementName(key)) {
+        element = doc->NewElement(key);
+    } else {
+        element = doc->NewElement(QZXML::kEscapedKeyElement);
+        element->SetAttribute(QZXML::kEscapedKeyAttribute, key);
+    }
+    element->InsertEndChild(doc->NewText(value));
+    root->InsertEndChild(element);
+}
+
+// The values held for an unreadable file, laid over what did read.
+XMLDocument* withHeldValues(const char* path, XMLDocument* doc) {
+    auto held = s_held.find(path);
+    if (held == s_held.end()) return doc;
+    if (!doc->RootElement()) {
+        delete doc;
+        doc = freshDocument();
+    }
+    restoreBareKeyNames(doc->RootElement());
+    for (const auto& kv : held->second) setKey(doc, doc->RootElement(), kv.first.c_str(), kv.second.c_str());
+    return doc;
+}
+
+// A document of the declaration and the root around the given children.
+std::string storeText(const std::string& children) {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + QZXML::kRootName + ">" + children + "</" +
+           QZXML::kRootName + ">";
+}
+
+// The key elements that stand whole in a damaged file ("<key>text</key>", also in the escaped
+// form) and parse on their own, in file order, under a fresh root.
+XMLDocument* salvage(const std::string& bytes, int& count) {
+    std::string kept;
+    count = 0;
+    std::size_t i = 0;
+    while ((i = bytes.find('<', i)) != std::string::npos) {
+        const std::size_t open = i++;
+        std::size_t nameEnd = open + 1;
+        while (nameEnd < bytes.size() && isNameChar(static_cast<unsigned char>(bytes[nameEnd]))) ++nameEnd;
+        if (nameEnd == open + 1) continue;
+        const std::string name = bytes.substr(open + 1, nameEnd - open - 1);
+        const std::size_t tagEnd = bytes.find('>', nameEnd);
+        if (name == QZXML::kRootName || tagEnd == std::string::npos || bytes.find('<', nameEnd) < tagEnd) continue;
+        const std::size_t textEnd = bytes.find('<', tagEnd);
+        const std::string close = "</" + name + ">";
+        if (textEnd == std::string::npos || textEnd == tagEnd + 1 ||
+            bytes.compare(textEnd, close.size(), close) != 0)
+            continue;
+        const std::string piece = bytes.substr(open, textEnd + close.size() - open);
+        XMLDocument* alone = QZXML::parseXMLData(storeText(piece));
+        if (alone->RootElement()) {
+            kept += piece;
+            kept += '\n';
+            ++count;
+        }
+        delete alone;
+        i = textEnd + close.size();
+    }
+    XMLDocument* doc = QZXML::parseXMLData(storeText(kept));
+    if (!doc->RootElement()) {  // cannot happen: every piece parsed
+        delete doc;
+        count = 0;
+        return freshDocument();
+    }
+    restoreBareKeyNames(doc->RootElement());
+    return doc;
+}
+
+void keepDamagedCopy(const char* path, const std::string& bytes, int recovered) {
     auto* fu = engine::FileUtils::getInstance();
-    if (!fu->isFileExist(path)) return;
     std::string aside;
     for (int n = 1; n <= 1000; ++n) {
         aside = std::string(path) + ".damaged-" + std::to_string(n);
         if (!fu->isFileExist(aside)) break;
     }
-    if (fu->renameFile(path, aside)) {
-        engine::log("%s could not be read; kept as %s and started afresh", path, aside.c_str());
+    if (engine::FileIO::writeFile(aside, bytes.data(), bytes.size())) {
+        engine::log("%s could not be read; %d value(s) recovered, the damaged file kept as %s", path, recovered,
+                    aside.c_str());
     } else {
-        engine::log("%s could not be read and could not be kept aside", path);
+        engine::log("%s could not be read; %d value(s) recovered, the damaged file could not be kept", path,
+                    recovered);
     }
+}
+
+// The store's document: what reads of the file, the intact keys of a damaged file (`damaged`
+// set, `bytes` its content), an empty root for a missing one; with the held values laid over.
+XMLDocument* loadStore(const char* path, std::string& bytes, bool& damaged, int& recovered) {
+    const engine::FileIO::ReadResult read = readStoreFile(path, bytes);
+    if (bytes.empty()) engine::log("can not read xml file");
+    XMLDocument* doc = QZXML::parseXMLData(bytes);
+    damaged = false;
+    recovered = 0;
+    if (!doc->RootElement()) {
+        engine::log("read root node error");
+        delete doc;
+        damaged = read == engine::FileIO::ReadResult::Read && !bytes.empty();
+        doc = damaged ? salvage(bytes, recovered) : freshDocument();
+    }
+    return withHeldValues(path, doc);
 }
 
 }  // namespace
@@ -140,13 +273,24 @@ bool QZXML::createXMLFile(const char* path, XMLDocument* document) {
 }
 
 XMLDocument* QZXML::loadXMLFile(const char* path) {
-    std::vector<unsigned char> bytes;
-    if (path) bytes = engine::FileUtils::getInstance()->getDataFromFile(path);
+    std::string bytes;
+    if (path) readStoreFile(path, bytes);
     if (bytes.empty()) {
         engine::log("can not read xml file");
         return newDocument();
     }
-    return parseXMLData(std::string(bytes.begin(), bytes.end()));
+    return parseXMLData(bytes);
+}
+
+void QZXML::markUnreadable(const char* path, int error) {
+    if (!path || !s_unreadable.insert(path).second) return;
+    engine::log("progress in %s could not be read (%s); it will not be overwritten in this run", path,
+                std::strerror(error));
+}
+
+void QZXML::forgetUnreadableFiles() {
+    s_unreadable.clear();
+    s_held.clear();
 }
 
 XMLDocument* QZXML::parseXMLData(const std::string& text) {
@@ -177,9 +321,16 @@ bool QZXML::removeXMLFile(const char* path) {
 
 bool QZXML::isXMLFileExist(const char* path) {
     if (!path) return false;
-    FILE* f = std::fopen(path, "r");
-    if (!f) return false;
-    std::fclose(f);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int fd = engine::FileIO::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno == ENOENT) return false;
+    }
+    // It is there, only not readable now: it must not be taken for absent and written over.
+    markUnreadable(path, errno);
     return true;
 }
 
@@ -223,57 +374,41 @@ XMLElement* QZXML::getXMLNodeForKey(const char* path, const char* key, XMLElemen
                                     XMLDocument** document) {
     if (root) *root = nullptr;
     if (document) *document = nullptr;
-    if (!key) return nullptr;
-    XMLDocument* doc = loadXMLFile(path);
-    if (document) {
-        *document = doc;
+    if (!key || !path) return nullptr;
+    std::string bytes;
+    bool damaged = false;
+    int recovered = 0;
+    XMLDocument* doc = loadStore(path, bytes, damaged, recovered);
+    if (!document) {
+        delete doc;  // nobody to hand it to
+        return nullptr;
     }
+    *document = doc;
     XMLElement* rootElement = doc->RootElement();
     if (root) *root = rootElement;
-    XMLElement* found = nullptr;
-    if (!rootElement) {
-        engine::log("read root node error");
-    } else {
-        for (XMLElement* e = rootElement->FirstChildElement(); e; e = e->NextSiblingElement()) {
-            if (keyOfElement(e) == key) {
-                found = e;
-                break;
-            }
-        }
-    }
-    if (!document) delete doc;  // nobody to hand it to
-    return document ? found : nullptr;
+    return findKey(rootElement, key);
 }
 
 void QZXML::setValueForKey(const char* path, const char* key, const char* value) {
     if (!path || !key || !value) return;
-    XMLElement* root = nullptr;
-    XMLDocument* doc = nullptr;
-    XMLElement* node = getXMLNodeForKey(path, key, &root, &doc);
-    if (!root) {
-        keepDamagedFileAside(path);
+    std::string bytes;
+    bool damaged = false;
+    int recovered = 0;
+    XMLDocument* doc = loadStore(path, bytes, damaged, recovered);
+    if (isHeld(path)) {
+        s_held[path][key] = value;  // this run only: the file is left as it is
         delete doc;
-        doc = newDocument();
-        addDefaultHeader(doc);
-        root = doc->NewElement(kRootName);
-        doc->InsertEndChild(root);
-        node = nullptr;
+        return;
     }
+    XMLElement* root = doc->RootElement();
     restoreBareKeyNames(root);
-    if (node) {
-        node->SetText(value);  // replaces the first text child, or adds one
-    } else {
-        XMLElement* element;
-        if (isPlainElementName(key)) {
-            element = doc->NewElement(key);
-        } else {
-            element = doc->NewElement(kEscapedKeyElement);
-            element->SetAttribute(kEscapedKeyAttribute, key);
-        }
-        element->InsertEndChild(doc->NewText(value));
-        root->InsertEndChild(element);
+    setKey(doc, root, key, value);
+    if (!createXMLFile(path, doc)) {
+        engine::log("can not write xml file %s", path);
+    } else if (damaged) {
+        // The values are safe in the new file before the damaged one is copied aside.
+        keepDamagedCopy(path, bytes, recovered);
     }
-    if (!createXMLFile(path, doc)) engine::log("can not write xml file %s", path);
     delete doc;
 }
 

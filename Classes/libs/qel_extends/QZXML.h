@@ -20,8 +20,11 @@ namespace namespaceQZ {
 // written as <QZUserDefaultKey key="..."> instead, and the reader maps that element back to its key.
 //
 // Saves are atomic (a temporary file replaces the old one), so a crash leaves the old file or the
-// new one. A set on a file that does not parse keeps that file aside as "<path>.damaged-N" and
-// starts a fresh document, so later values persist.
+// new one. A file that does not parse reads as the key elements that stand whole in it; a set
+// writes those with the new value, and then keeps a copy of the damaged bytes as
+// "<path>.damaged-N".
+// A file that is there but cannot be opened or read (twice) is never written in this run: sets
+// are held in memory and gets see them. Only "no such file" counts as absent.
 class QZXML : public engine::Ref {
 public:
     ~QZXML() override;
@@ -40,7 +43,7 @@ public:
     static void addDefaultHeader(tinyxml2::XMLDocument* document);
 
     // The element of the key under the root, or null. When it loaded a document it hands it out
-    // (with the root, or null when there is none) and the caller deletes it.
+    // (with its root) and the caller deletes it.
     static tinyxml2::XMLElement* getXMLNodeForKey(const char* path, const char* key,
                                                   tinyxml2::XMLElement** root,
                                                   tinyxml2::XMLDocument** document);
@@ -56,8 +59,13 @@ public:
     static constexpr const char* kEscapedKeyElement = "QZUserDefaultKey";
     static constexpr const char* kEscapedKeyAttribute = "key";
 
+    // The file exists but did not read: logged once, and not written again in this run.
+    static void markUnreadable(const char* path, int error);
+
 protected:
     QZXML() = default;
+    // A new run: files are tried again and held values dropped.
+    static void forgetUnreadableFiles();
 };
 
 }  // namespace namespaceQZ

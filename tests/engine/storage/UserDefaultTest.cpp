@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/storage/TempDir.h"
 
@@ -22,6 +28,7 @@ protected:
         m_sink = engine::Log::addSink([this](const engine::LogLine& l) { logs.push_back(l.text); });
     }
     void TearDown() override {
+        engine::FileIO::clearFailures();
         UserDefault::destroyInstance();
         UserDefault::setWriteObserver(nullptr);
         engine::Log::removeSink(m_sink);
@@ -135,6 +142,48 @@ TEST_F(UserDefaultTest, RecordsThatReadAreRecoveredFromADamagedFile) {
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(filePath() + ".damaged-1"));
     // The recovered values were written back at once.
     EXPECT_EQ(fileText(), "wrenna-settings 1\ngems\t4000\nprogress\t2\n");
+}
+
+TEST_F(UserDefaultTest, ADamagedHeaderDropsNoIntactRecord) {
+    writeFile("wrenna-settingz 1\ncoins\t3000\nprogress\t5\n");
+    auto* ud = UserDefault::getInstance();
+    EXPECT_EQ(ud->getIntegerForKey("coins"), 3000);
+    EXPECT_EQ(ud->getIntegerForKey("progress"), 5);
+    EXPECT_EQ(fileText(), "wrenna-settings 1\ncoins\t3000\nprogress\t5\n");
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(filePath() + ".damaged-1"),
+              "wrenna-settingz 1\ncoins\t3000\nprogress\t5\n");
+}
+
+TEST_F(UserDefaultTest, RecoveryWritesTheValuesBeforeItKeepsTheDamagedCopy) {
+    const std::string damaged = "wrenna-settings 1\ncoins\t3000\nno tab here\n";
+    writeFile(damaged);
+    // The recovered file cannot be put in place: the damaged one stays, whole, and no copy is made.
+    engine::FileIO::failNext(engine::FileIO::Op::Rename, EIO);
+    auto* ud = UserDefault::getInstance();
+    EXPECT_EQ(fileText(), damaged);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(filePath() + ".damaged-1"));
+    // The next write puts the values in place, then keeps the copy.
+    ud->setIntegerForKey("progress", 5);
+    EXPECT_EQ(fileText(), "wrenna-settings 1\ncoins\t3000\nprogress\t5\n");
+    EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(filePath() + ".damaged-1"), damaged);
+}
+
+TEST_F(UserDefaultTest, OpeningRemovesTheTemporaryFilesOfSaversThatAreGone) {
+    pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string base = filePath() + ".tmp";
+    const std::vector<std::string> names{base + std::to_string(gone), base + std::to_string(::getpid()),
+                                         base + std::to_string(::getppid()), dir.path() + "other.txt.tmp1"};
+    for (const auto& name : names) ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("half a save", name));
+
+    UserDefault::getInstance();
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(names[0]));  // its saver was killed
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(names[1]));  // this process saves nothing yet
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[2]));   // a running process may be saving
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[3]));   // another file's
+    EXPECT_TRUE(anyLogContains("removed 2 leftover temporary file(s) of " + filePath()));
 }
 
 TEST_F(UserDefaultTest, AFailedWriteKeepsValuesUntilTheNextWrite) {

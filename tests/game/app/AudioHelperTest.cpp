@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/DataHelper.h"
 #include "app/StoredKeys.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/scheduler/Scheduler.h"
 #include "libs/qel_extends/QZUserDefault.h"
 #include "tests/engine/storage/TempDir.h"
@@ -90,6 +92,22 @@ TEST_F(AudioHelperTest, VolumesAreReadAtCreationAndStoredAtChangeAndDestruction)
     DataHelper::getInstance()->setFloat(StoredKeys::kMusicVolume, 0.9f);  // overwritten at destruction
     AudioHelper::destroy();
     EXPECT_EQ(DataHelper::getInstance()->getFloat(StoredKeys::kMusicVolume, 0), 0.125f);
+}
+
+TEST_F(AudioHelperTest, StoredVolumesOutsideZeroToOneReadAsTheNearestEndWithALine) {
+    std::vector<std::string> logs;
+    const int sink = engine::Log::addSink([&](const engine::LogLine& l) { logs.push_back(l.text); });
+    DataHelper::getInstance()->setFloat(StoredKeys::kMusicVolume, 5.0f);
+    DataHelper::getInstance()->setFloat(StoredKeys::kEffectsVolume, -0.5f);
+    EXPECT_EQ(audio()->getMusicVolume(), 1.0f);
+    EXPECT_EQ(audio()->getSoundVolume(), 0.0f);
+    engine::Log::removeSink(sink);
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "stored value 5 of QZKMOLUME is outside 0 to 1; 1 is used"),
+              logs.end());
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "stored value -0.5 of QZKSOLUME is outside 0 to 1; 0 is used"),
+              logs.end());
+    AudioHelper::destroy();
+    EXPECT_EQ(DataHelper::getInstance()->getFloat(StoredKeys::kMusicVolume, 0), 1.0f);
 }
 
 TEST_F(AudioHelperTest, MutedEffectsPlayNothingButTheSequenceKeepsItsTime) {

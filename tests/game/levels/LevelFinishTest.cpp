@@ -204,6 +204,17 @@ TEST_F(LevelFinishTest, AMissingTableRowReadsAsNoReward) {
     EXPECT_TRUE(logContains("no row level6_1"));
 }
 
+TEST_F(LevelFinishTest, TheRewardSumOfLargeTableNumbersStopsAtTheLargestInt) {
+    engine::ValueVector row;
+    for (int k = 0; k < 6; ++k) row.push_back(engine::Value(2000000000));
+    CustomLevelLayer::LEVEL_INFO["level1_1"] = engine::Value(row);
+    level->setDoneToolCount(4);
+    level->setGameFinish(true, 0.f);
+    step(0.1);
+    ASSERT_NE(finishPopup(), nullptr);
+    EXPECT_EQ(finishPopup()->getEarnedCoins(), 2147483647);
+}
+
 TEST_F(LevelFinishTest, BaseSkipClearsTheSceneAndDisablesIt) {
     level->showIndicator(engine::Vec2(10.f, 10.f), CustomLevelLayer::DIRECTION_UP, "");
     level->add2ToolsLayer(engine::Node::create(), 0, 0);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/storage/TempDir.h"
 
@@ -25,6 +28,7 @@ protected:
         m_sink = engine::Log::addSink([this](const engine::LogLine& l) { logs.push_back(l.text); });
     }
     void TearDown() override {
+        engine::FileIO::clearFailures();
         QZUserDefault::destroy();
         engine::Log::removeSink(m_sink);
     }
@@ -201,6 +205,67 @@ TEST_F(QZUserDefaultTest, MalformedFileGivesDefaultsThenIsKeptAsideAtTheNextSet)
     QZUserDefault::destroy();
     EXPECT_EQ(QZUserDefault::getInstance()->getFloatForKey("QZKSOLUME", 1), 0.5f);
     EXPECT_EQ(QZUserDefault::getInstance()->getIntegerForKey(kWayPointKey, 0), 3);
+}
+
+TEST_F(QZUserDefaultTest, ADamagedFileReadsItsIntactKeysAndASetKeepsThemBeforeTheCopy) {
+    const std::string damaged = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QZUserDefaultRoot>\n") +
+                                "    <QZKMOLUME>0.250000</QZKMOLUME>\n    <" + kWayPointKey + ">7</" + kWayPointKey +
+                                ">\n    <QZUserDefaultKey key=\"-x\">a &amp; b</QZUserDefaultKey>\n" +
+                                "    <QZKSOLUME>0.5\x01</QZKSO\n";
+    writeFile(damaged);
+    auto* store = QZUserDefault::getInstance();
+    EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 1), 0.25f);
+    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 7);
+    EXPECT_EQ(store->getStringForKey("-x", ""), "a & b");
+    EXPECT_EQ(store->getFloatForKey("QZKSOLUME", 1), 1.0f);  // cut short: lost
+    EXPECT_EQ(fileText(), damaged);                           // reads change nothing
+
+    store->setFloatForKey("QZKSOLUME", 0.5f);
+    EXPECT_EQ(keysInFile(), (std::vector<std::string>{"QZKMOLUME", kWayPointKey, "-x", "QZKSOLUME"}));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path() + ".damaged-1"), damaged);
+    EXPECT_TRUE(logged(path() + " could not be read; 3 value(s) recovered, the damaged file kept as " + path() +
+                       ".damaged-1"));
+    QZUserDefault::destroy();
+    store = QZUserDefault::getInstance();
+    EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 1), 0.25f);
+    EXPECT_EQ(store->getFloatForKey("QZKSOLUME", 1), 0.5f);
+}
+
+TEST_F(QZUserDefaultTest, AReadErrorInsideASaveNeitherMovesNorOverwritesTheStore) {
+    auto* store = QZUserDefault::getInstance();
+    store->setIntegerForKey(kWayPointKey, 7);
+    const std::string before = fileText();
+
+    engine::FileIO::failNext(engine::FileIO::Op::Read, EIO);  // once: the read is tried again
+    store->setFloatForKey("QZKMOLUME", 0.5f);
+    EXPECT_EQ(keysInFile(), (std::vector<std::string>{kWayPointKey, "QZKMOLUME"}));
+    store->setFloatForKey("QZKMOLUME", 1.0f);
+
+    const std::string healthy = fileText();
+    engine::FileIO::failNext(engine::FileIO::Op::Read, EIO, 2);
+    store->setFloatForKey("QZKMOLUME", 0.25f);
+    EXPECT_EQ(fileText(), healthy);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(path() + ".damaged-1"));
+    EXPECT_TRUE(logged("progress in " + path() +
+                       " could not be read (Input/output error); it will not be overwritten in this run"));
+    // The run goes on with its own values; the file is left alone until the next run.
+    EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 1), 0.25f);
+    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 7);
+    store->setIntegerForKey(kWayPointKey, 9);
+    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 9);
+    EXPECT_EQ(fileText(), healthy);
+
+    QZUserDefault::destroy();
+    store = QZUserDefault::getInstance();
+    EXPECT_EQ(store->getFloatForKey("QZKMOLUME", 0), 1.0f);
+    EXPECT_EQ(store->getIntegerForKey(kWayPointKey, 0), 7);
+}
+
+TEST_F(QZUserDefaultTest, OpeningRemovesLeftoverTemporaryFiles) {
+    const std::string left = path() + ".tmp" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("<QZUserDefaultRoot><QZKM", left));
+    QZUserDefault::getInstance();
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(left));
 }
 
 TEST_F(QZUserDefaultTest, EmptyFileLogsAndIsReplacedAtTheNextSet) {

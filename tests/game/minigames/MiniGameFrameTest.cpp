@@ -139,7 +139,7 @@ class MiniFinishStoreTest : public MiniFixture, public ::testing::WithParamInter
 
 TEST_P(MiniFinishStoreTest, GemsGrowAndTheBestScoreIsKeptPerGame) {
     const FinishCase& c = GetParam();
-    if (c.storedGems >= 0) setIntEncoded(StoredKeys::kGems, c.storedGems);
+    if (c.storedGems != -1) setIntEncoded(StoredKeys::kGems, c.storedGems);
     if (c.storedBest >= 0) setIntEncoded(StoredKeys::bestScoreKey(c.game), c.storedBest);
     TestGame* game = stageGame(c.game);
     ASSERT_NE(game, nullptr);
@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FinishCase{"NoGemsEarnedWritesNoTotal", 2, -1, -1, 24, -1, 24},
                       FinishCase{"ZeroScoreWritesNothing", 3, -1, -1, 0, -1, -1},
                       FinishCase{"EqualBestIsNotRewritten", 2, 5, 60, 60, 9, 60},
-                      FinishCase{"ATotalAtTheTopStaysThere", 1, 2147483647, -1, 100, 2147483647, 100}),
+                      FinishCase{"ATotalAtTheTopStaysThere", 1, 999999999, -1, 100, 999999999, 100},
+                      FinishCase{"AStoredTotalPastTheTopCountsFromTheTop", 1, 2147483647, -1, 100, 999999999, 100},
+                      FinishCase{"ANegativeStoredTotalCountsFromZero", 0, -500, -1, 50, 4, 50}),
     [](const ::testing::TestParamInfo<FinishCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MiniGameFrameTest, TheEndPausesForGoodAndThePauseButtonNoLongerReacts) {

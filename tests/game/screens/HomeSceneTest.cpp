@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/skeleton/Armature.h"
 #include "engine/skeleton/ArmatureDataManager.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/Text.h"
 #include "libs/QZPopups.h"
 #include "libs/QZTouchableSprite.h"
@@ -108,6 +111,25 @@ TEST_F(HomeSceneTest, AFreshInstallGetsTheFirstRunDefaultsAndALaterLaunchKeepsTh
     EXPECT_EQ(storedInt(StoredKeys::kCoins), 900);
     EXPECT_EQ(storedInt(StoredKeys::kProgress), 3);
     EXPECT_EQ(storedInt(StoredKeys::kLitLevel), 3);
+}
+
+TEST_F(HomeSceneTest, ASettingsFileThatCannotBeReadIsNotOverwrittenByTheFirstRunDefaults) {
+    setStringEncoded(StoredKeys::kCurrencyInitialized, StoredKeys::kMarkerValue, false);
+    setIntEncoded(StoredKeys::kLitLevel, 5);
+    setIntEncoded(StoredKeys::kProgress, 5);
+    setIntEncoded(StoredKeys::kCoins, 3000);
+    engine::UserDefault::destroyInstance();
+    // This run cannot open the file (the retry fails too): it starts as a first run, in memory.
+    engine::FileIO::failNext(engine::FileIO::Op::Open, EMFILE, 2);
+    engine::UserDefault::getInstance();
+    launch();
+    EXPECT_EQ(storedInt(StoredKeys::kCoins), 0);
+    EXPECT_TRUE(logContains("could not be read (Too many open files); it will not be overwritten in this run"));
+
+    engine::UserDefault::destroyInstance();  // the next run reads the file
+    EXPECT_EQ(storedInt(StoredKeys::kCoins), 3000);
+    EXPECT_EQ(storedInt(StoredKeys::kProgress), 5);
+    EXPECT_EQ(storedInt(StoredKeys::kLitLevel), 5);
 }
 
 TEST_F(HomeSceneTest, TheTwoFirstRunTestsAreIndependent) {
