@@ -18,8 +18,6 @@ public:
     // From the director's window and visible area as they are now.
     static LayoutPlacement current(const Size& designSize);
 
-    // The design area's bottom-left corner.
-    const Vec2& designOrigin() const { return m_designOrigin; }
     // The root's position: its file position counted from the design area's origin.
     Vec2 rootPosition(const Vec2& position) const { return m_designOrigin + position; }
     // Where a file position with that alignment lies in the window; a Center axis counts from
@@ -27,7 +25,7 @@ public:
     Vec2 windowPoint(const Vec2& position, AlignX x, AlignY y) const;
 
 private:
-    Vec2 m_designOrigin;
+    Vec2 m_designOrigin;  // the design area's bottom-left corner
     Rect m_visible;
 };
 

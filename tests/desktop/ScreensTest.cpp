@@ -70,8 +70,8 @@ struct ScreenLayout {
 
 ScreenLayout screenLayout(const std::string& layerClass) {
     if (layerClass.rfind("Level", 0) == 0 && layerClass != "LevelScene") return {kLevelRow, {"btn_map", "btn_skip"}};
-    if (layerClass == "SuperMan" || layerClass == "FrogJump" || layerClass == "Classify" || layerClass == "Mouse")
-        return {kMiniRow, {"btn_pause"}};
+    for (const char* game : {"SuperMan", "FrogJump", "Classify", "Mouse", "Ladder", "Racing", "Unification"})
+        if (layerClass == game) return {kMiniRow, {"btn_pause"}};
     if (layerClass == "MapScene")
         return {{{"btn_home", 60, 900, 'L', 'T'}, {"text_coin", 480, 910, 'R', 'T'}, {"icon_album", 580, 70, 'R', 'B'}},
                 {"btn_home"}};
