@@ -189,6 +189,34 @@ public:
         }
         bad("direction", "\"none\", \"vertical\", \"horizontal\" or \"both\"");
     }
+    // "center", or [x, y] with x "left", "center" or "right" and y "top", "center" or "bottom".
+    // Only a child of the root (depth 1) is pinned; anywhere else the key is logged and dropped.
+    void readAlign(int depth, AlignX& x, AlignY& y) const {
+        const json* v = find("align");
+        if (!v) return;
+        if (depth != 1) {
+            engine::log("LayoutReader: %s: widget \"%s\": \"align\" is read on the root's children only; ignored",
+                        m_source.c_str(), m_widget.c_str());
+            return;
+        }
+        if (v->is_string() && *v == "center") {
+            x = AlignX::Center;
+            y = AlignY::Center;
+            return;
+        }
+        if (v->is_array() && v->size() == 2 && (*v)[0].is_string() && (*v)[1].is_string()) {
+            const std::string h = (*v)[0].get<std::string>();
+            const std::string w = (*v)[1].get<std::string>();
+            const bool hOk = h == "left" || h == "center" || h == "right";
+            const bool wOk = w == "top" || w == "center" || w == "bottom";
+            if (hOk && wOk) {
+                x = h == "left" ? AlignX::Left : h == "right" ? AlignX::Right : AlignX::Center;
+                y = w == "top" ? AlignY::Top : w == "bottom" ? AlignY::Bottom : AlignY::Center;
+                return;
+            }
+        }
+        bad("align", "\"center\" or [\"left\" | \"center\" | \"right\", \"top\" | \"center\" | \"bottom\"]");
+    }
 
 private:
     const json& m_obj;
@@ -217,6 +245,7 @@ void readWidget(const json& obj, const std::string& source, int depth, WidgetDes
     r.readInt("tag", out.tag);
     r.readInt("z", out.z);
     r.readVec("position", out.position);
+    r.readAlign(depth, out.alignX, out.alignY);
     r.readOptVec("anchor", out.anchor);
     r.readOptSize("size", out.size);
     r.readScale(out.scaleX, out.scaleY);

@@ -18,6 +18,11 @@ namespace ui {
 
 enum class WidgetKind { Widget, Layout, Button, CheckBox, Text, TextBMFont, ImageView, ScrollView };
 
+// Where a child of the layout's root counts its position from, per axis (the "align" key):
+// the design area (Center, the default) or an edge of the visible area.
+enum class AlignX { Center, Left, Right };
+enum class AlignY { Center, Bottom, Top };
+
 // The kind's file name, which is also the widget's description text ("Button", ...).
 const char* widgetKindName(WidgetKind kind);
 
@@ -33,6 +38,8 @@ struct WidgetDesc {
     int tag = -1;
     int z = 0;
     Vec2 position;
+    AlignX alignX = AlignX::Center;  // read on the root's children only
+    AlignY alignY = AlignY::Center;
     std::optional<Vec2> anchor;  // unset: the kind's default
     std::optional<Size> size;    // unset: the picture's or text's own size
     float scaleX = 1.f;
@@ -73,8 +80,9 @@ struct LayoutDesc {
 };
 
 // Parses layout text. `source` names the file in log lines. Answers false (with a log line) when
-// the text is no JSON object or has no "root" widget; fields of a wrong type, unknown kinds and
-// trees nested past kMaxDepth are logged and fall back to defaults.
+// the text is no JSON object or has no "root" widget; fields of a wrong type, unknown kinds, an
+// "align" that is not one or is not on a child of the root, and trees nested past kMaxDepth are
+// logged and fall back to defaults. Positions are kept as written; LayoutPlacement places them.
 class LayoutFormat {
 public:
     static constexpr int kMaxDepth = 64;

@@ -7,6 +7,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutFormat.h"
+#include "engine/ui/LayoutPlacement.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
@@ -91,9 +92,8 @@ Widget* makeWidget(const WidgetDesc& d) {
     return Widget::create();
 }
 
-}  // namespace
-
-Widget* LayoutReader::widgetFromDesc(const WidgetDesc& d) {
+// One widget with its own fields, without its children.
+Widget* makeConfigured(const WidgetDesc& d) {
     Widget* w = makeWidget(d);
     if (!w) return nullptr;
     w->setName(d.name);
@@ -119,16 +119,44 @@ Widget* LayoutReader::widgetFromDesc(const WidgetDesc& d) {
     if (d.touchEnabled) w->setTouchEnabled(*d.touchEnabled);
     w->setOpacity(d.opacity);
     if (d.color) w->setColor(*d.color);
+    return w;
+}
+
+}  // namespace
+
+Widget* LayoutReader::widgetFromDesc(const WidgetDesc& d) {
+    Widget* w = makeConfigured(d);
+    if (!w) return nullptr;
     for (const WidgetDesc& c : d.children) {
         if (Widget* child = widgetFromDesc(c)) w->addChild(child, c.z);
     }
     return w;
 }
 
+Widget* LayoutReader::widgetFromLayout(const LayoutDesc& layout, const LayoutPlacement& placement) {
+    const WidgetDesc& d = layout.root;
+    Widget* root = makeConfigured(d);
+    if (!root) return nullptr;
+    root->setPosition(placement.rootPosition(d.position));
+    for (const WidgetDesc& c : d.children) {
+        Widget* child = widgetFromDesc(c);
+        if (!child) continue;
+        root->addChild(child, c.z);
+        if (c.alignX == AlignX::Center && c.alignY == AlignY::Center) continue;
+        // The pinned axis goes through the parent's transform (a scroll view's inner container
+        // included); the other keeps its value in the root's space.
+        const Vec2 local =
+            child->getParent()->convertToNodeSpace(placement.windowPoint(c.position, c.alignX, c.alignY));
+        child->setPosition(c.alignX == AlignX::Center ? c.position.x : local.x,
+                           c.alignY == AlignY::Center ? c.position.y : local.y);
+    }
+    return root;
+}
+
 Widget* LayoutReader::widgetFromJsonString(const std::string& text, const std::string& source) {
     LayoutDesc desc;
     if (!LayoutFormat::parse(text, source, desc)) return nullptr;
-    return widgetFromDesc(desc.root);
+    return widgetFromLayout(desc, LayoutPlacement::current(desc.designSize));
 }
 
 Widget* LayoutReader::widgetFromJsonFile(const std::string& path) {

@@ -1,5 +1,6 @@
 list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LayoutFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LayoutPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayoutReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Widget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WidgetPicture.cpp

@@ -171,6 +171,65 @@ TEST(LayoutFormat, BadFieldsFallBackToDefaults) {
     }
 }
 
+TEST(LayoutFormat, AlignPinsAChildOfTheRootToVisibleEdges) {
+    struct Case {
+        const char* json;
+        AlignX x;
+        AlignY y;
+    };
+    const Case good[] = {
+        {R"("center")", AlignX::Center, AlignY::Center},
+        {R"(["left", "top"])", AlignX::Left, AlignY::Top},
+        {R"(["right", "bottom"])", AlignX::Right, AlignY::Bottom},
+        {R"(["center", "top"])", AlignX::Center, AlignY::Top},
+        {R"(["left", "center"])", AlignX::Left, AlignY::Center},
+    };
+    for (const Case& c : good) {
+        LogCapture log;
+        LayoutDesc d;
+        const std::string text =
+            std::string(R"({"root": {"children": [{"name": "b", "position": [60, 65], "align": )") + c.json + "}]}}";
+        ASSERT_TRUE(LayoutFormat::parse(text, "t", d)) << c.json;
+        ASSERT_EQ(d.root.children.size(), 1u);
+        EXPECT_EQ(d.root.children[0].alignX, c.x) << c.json;
+        EXPECT_EQ(d.root.children[0].alignY, c.y) << c.json;
+        EXPECT_EQ(d.root.children[0].position, Vec2(60, 65)) << c.json;
+        EXPECT_TRUE(log.lines.empty()) << c.json;
+    }
+    // Each is logged with the file and widget, and the child keeps to the design area.
+    const char* bad[] = {R"("left")",          R"(["top", "left"])", R"(["left"])",
+                         R"(["left", "top", "top"])", R"(["left", "middle"])", R"([1, 2])",
+                         R"({"x": "left"})",   R"(true)"};
+    for (const char* json : bad) {
+        LogCapture log;
+        LayoutDesc d;
+        const std::string text =
+            std::string(R"({"root": {"children": [{"name": "b", "position": [60, 65], "align": )") + json + "}]}}";
+        ASSERT_TRUE(LayoutFormat::parse(text, "t.ExportJson", d)) << json;
+        ASSERT_EQ(d.root.children.size(), 1u);
+        EXPECT_EQ(d.root.children[0].alignX, AlignX::Center) << json;
+        EXPECT_EQ(d.root.children[0].alignY, AlignY::Center) << json;
+        EXPECT_EQ(d.root.children[0].position, Vec2(60, 65)) << json;
+        EXPECT_TRUE(log.contains("t.ExportJson: widget \"b\": \"align\" is not")) << json;
+    }
+}
+
+TEST(LayoutFormat, AlignOnTheRootOrDeeperIsLoggedAndIgnored) {
+    LogCapture log;
+    LayoutDesc d;
+    ASSERT_TRUE(LayoutFormat::parse(R"({"root": {"name": "root", "align": ["left", "top"], "children": [
+        {"name": "panel", "children": [{"name": "inner", "align": ["right", "bottom"]}]}]}})",
+                                    "t", d));
+    EXPECT_EQ(d.root.alignX, AlignX::Center);
+    EXPECT_EQ(d.root.alignY, AlignY::Center);
+    ASSERT_EQ(d.root.children.size(), 1u);
+    ASSERT_EQ(d.root.children[0].children.size(), 1u);
+    EXPECT_EQ(d.root.children[0].children[0].alignX, AlignX::Center);
+    EXPECT_EQ(d.root.children[0].children[0].alignY, AlignY::Center);
+    EXPECT_TRUE(log.contains("widget \"root\": \"align\" is read on the root's children only"));
+    EXPECT_TRUE(log.contains("widget \"inner\": \"align\" is read on the root's children only"));
+}
+
 TEST(LayoutFormat, ChildrenThatAreNoObjectsAreSkipped) {
     LogCapture log;
     LayoutDesc d;
