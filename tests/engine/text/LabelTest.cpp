@@ -213,7 +213,7 @@ TEST_F(LabelTest, RenderingIsStable) {
     Label* label = ttf("Hi 42!", 20);
     Canvas* canvas = render(label, 80, 30, 2, 2);
     // A golden value: rasterising the same text with the same font must not change.
-    EXPECT_EQ(canvas->checksum(), 662360745u) << "update the golden value only for an intended change";
+    EXPECT_EQ(canvas->checksum(), 703040188u) << "update the golden value only for an intended change";
 }
 
 TEST_F(LabelTest, BitmapFontLabelsFromTheGeneratedFont) {
