@@ -59,8 +59,15 @@ bool LabelFontTTF::initWithFile(const std::string& fullPath) {
     if (FT_New_Memory_Face(f.library, reinterpret_cast<const FT_Byte*>(f.data.data()), FT_Long(f.data.size()), 0,
                            &f.face) != 0)
         return false;
-    // TrueType and OpenType outlines only, with a Unicode character map.
+    // TrueType and OpenType outlines only, with a Unicode character map. A table that lies past
+    // the end of the file is dropped by the reader: a font left without its outlines is refused.
     if (!FT_IS_SFNT(f.face) || !FT_IS_SCALABLE(f.face) || f.face->units_per_EM == 0) return false;
+    auto tableLength = [&f](const char* tag) {
+        FT_ULong length = 0;
+        const FT_ULong t = FT_MAKE_TAG(tag[0], tag[1], tag[2], tag[3]);
+        return FT_Load_Sfnt_Table(f.face, t, 0, nullptr, &length) == 0 ? length : 0;
+    };
+    if (tableLength("glyf") == 0 && tableLength("CFF ") == 0 && tableLength("CFF2") == 0) return false;
     if (FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) != 0) return false;
     const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f.face, FT_SFNT_HHEA));
     if (!hhea) return false;
