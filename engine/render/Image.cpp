@@ -2,18 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/JpegDecoder.h"
+#include "engine/render/PngDecoder.h"
 #include "engine/render/ResourcePath.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -49,29 +43,10 @@ bool Image::decodeMemory(const std::uint8_t* data, std::size_t length, std::vect
         error = "no data";
         return false;
     }
-    if (length > std::size_t(INT_MAX)) {
-        error = "file too large";
-        return false;
-    }
-    int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(data, int(length), &w, &h, &comp)) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG or JPEG picture";
-        return false;
-    }
-    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
-        error = "picture size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, int(length), &w, &h, &comp, 4);
-    if (!pixels) {
-        error = stbi_failure_reason() ? stbi_failure_reason() : "damaged picture";
-        return false;
-    }
-    rgba.assign(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-    stbi_image_free(pixels);
-    width = w;
-    height = h;
-    return true;
+    if (isPngData(data, length)) return decodePng(data, length, MAX_SIDE, rgba, width, height, error);
+    if (isJpegData(data, length)) return decodeJpeg(data, length, MAX_SIDE, rgba, width, height, error);
+    error = "not a PNG or JPEG picture";
+    return false;
 }
 
 bool Image::decodeFile(const std::string& fullPath, std::vector<std::uint8_t>& rgba, int& width, int& height,

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// A TrueType font file read with stb_truetype, shared by every label that names it.
+// A TrueType font file read with FreeType, shared by every label that names it.
 // Sizes are in pixels per em (the usual meaning of a font size).
 class LabelFontTTF : public Ref {
 public:

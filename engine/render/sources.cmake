@@ -8,7 +8,9 @@ list(APPEND ENGINE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ClippingNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JpegDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LayerColor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTexture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResourcePath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scale9Sprite.cpp

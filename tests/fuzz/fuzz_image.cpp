@@ -2,9 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = (engine::Log::setEcho(false), true);
+    (void)quiet;
     engine::Image image;
     if (!image.initWithImageData(data, size)) return 0;
     // A decoded picture holds every pixel it claims.

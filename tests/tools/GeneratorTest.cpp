@@ -10,13 +10,12 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <string>
 
+#include "engine/render/Image.h"
 #include "tools/placeholders/Generator.h"
 #include "tools/placeholders/Sound.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
 
 namespace fs = std::filesystem;
 using namespace placeholders;
@@ -33,13 +32,8 @@ struct Decoded {
 
 Decoded decode(const std::vector<std::uint8_t>& bytes) {
     Decoded d;
-    int comp = 0;
-    unsigned char* px =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &d.width, &d.height, &comp, 4);
-    if (px) {
-        d.rgba.assign(px, px + static_cast<std::size_t>(d.width) * d.height * 4);
-        stbi_image_free(px);
-    }
+    std::string error;
+    if (!engine::Image::decodeMemory(bytes.data(), bytes.size(), d.rgba, d.width, d.height, error)) d = Decoded{};
     return d;
 }
 

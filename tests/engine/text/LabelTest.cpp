@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelBMFont.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/FileUtils.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -103,6 +106,46 @@ TEST_F(LabelTest, MissingFontFallsBackToTheDefaultFont) {
     ASSERT_NE(system, nullptr);
     EXPECT_FALSE(logContains("default font"));
     EXPECT_EQ(system->getContentSize(), label->getContentSize());
+}
+
+TEST_F(LabelTest, DamagedFontFilesFallBackToTheDefaultFont) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string font = files->getStringFromFile(CLINIC_TTF_FONT);
+    ASSERT_GT(font.size(), 100000u);
+    // The table directory's entry of a table, by its tag.
+    auto entry = [&](const std::string& bytes, const char* tag) {
+        const std::size_t count = std::size_t(std::uint8_t(bytes[4])) << 8 | std::uint8_t(bytes[5]);
+        for (std::size_t i = 0; i < count; ++i)
+            if (bytes.compare(12 + 16 * i, 4, tag) == 0) return 12 + 16 * i;
+        return std::string::npos;
+    };
+    std::string glyphsAway = font;
+    const std::size_t glyf = entry(font, "glyf");
+    ASSERT_NE(glyf, std::string::npos);
+    glyphsAway.replace(glyf + 8, 4, "\x7f\xff\xff\xf0", 4);  // the outlines' offset far past the end
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"tables_past_the_end.ttf", std::string("\x00\x01\x00\x00\x02\x00\x00\x00\x03\xff\xff\xff", 12)},
+        {"cut_in_half.ttf", font.substr(0, font.size() / 2)},
+        {"outlines_past_the_end.ttf", glyphsAway},
+    };
+    const std::string folder = ::testing::TempDir() + "label_damaged_fonts/";
+    files->createDirectory(folder);
+    const Size expected = ttf("96.8", 42)->getContentSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files->writeStringToFile(c.bytes, folder + c.name));
+        clearLog();
+        Label* label = Label::createWithTTF("96.8", folder + c.name, 42, Size::ZERO, TextHAlignment::LEFT,
+                                            TextVAlignment::TOP);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(logContains("is not a readable TrueType font"));
+        EXPECT_TRUE(logContains("using the default font instead of"));
+        EXPECT_EQ(label->getContentSize(), expected);
+        EXPECT_GT(ink(render(label, 120, 60)).count, 50);
+    }
 }
 
 TEST_F(LabelTest, Utf8TextCountsCodePointsAndSurvivesBadBytes) {
@@ -213,7 +256,7 @@ TEST_F(LabelTest, RenderingIsStable) {
     Label* label = ttf("Hi 42!", 20);
     Canvas* canvas = render(label, 80, 30, 2, 2);
     // A golden value: rasterising the same text with the same font must not change.
-    EXPECT_EQ(canvas->checksum(), 662360745u) << "update the golden value only for an intended change";
+    EXPECT_EQ(canvas->checksum(), 703040188u) << "update the golden value only for an intended change";
 }
 
 TEST_F(LabelTest, BitmapFontLabelsFromTheGeneratedFont) {
