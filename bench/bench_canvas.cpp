@@ -1,19 +1,24 @@
 // Time per frame of the software canvas: a 640 x 960 frame with a full-screen background and
 // 300 sprites, a third of them inside a stencil clipping node and a third under a scissor.
 // The window host needs this well under 16.7 ms. The same frame is drawn by two peers in the
-// same run, SDL2's software renderer and pixman, and the ratios of their times to ours printed:
-// SDL2 clips the scissor third by its clip rectangle and draws the stencil third unclipped (it
-// has no stencil); pixman clips the stencil third by the lens's open square (the lens is opaque
-// inside a clear 4-pixel border, so that is what the stencil opens) and samples turned or
-// scaled sprites bilinearly through an affine transform.
+// same run, SDL2's software renderer and pixman, each as a good user of it would draw it, and
+// the ratios of their times to ours printed. Both copy the opaque background (as ours does)
+// and clip the stencil third by the square the lens opens: the lens is a 200 x 200 cell,
+// opaque but for the sheet's clear 4-pixel edge along its left and top, so its stencil opens
+// 196 x 196 pixels. pixman samples turned or scaled sprites bilinearly through an affine
+// transform. At start the pixels each renderer's draws change are counted and printed, so that
+// anyone can see the three draw the same pixels.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -95,8 +100,29 @@ std::vector<SpriteSpec> inDrawOrder() {
     return out;
 }
 
-// Milliseconds per frame of each renderer, for the ratios printed at the end.
-double g_oursMs = 0.0, g_sdlMs = 0.0, g_pixmanMs = 0.0;
+// The lens: a cell of the sheet centred at (320, 700) design points, and the square of the
+// screen (y down) it opens, inside the sheet's clear edge along its left and top.
+constexpr int kLensX = 320 - 100 + 4, kLensY = 960 - 700 - 100 + 4, kLensOpen = 196;
+// The scissor's rectangle, on the screen.
+constexpr int kScissorX = 100, kScissorY = 960 - 400, kScissorW = 440, kScissorH = 300;
+
+// Milliseconds per frame of each run of a renderer's benchmark, for the ratios printed at the end.
+struct Runs {
+    std::vector<std::pair<double, long long>> runs;  // ms per frame, iterations
+    // The median of the runs with the most iterations (the repetitions, not the runs that
+    // found how many iterations to take); 0 without runs.
+    double median() const {
+        long long most = 0;
+        for (const auto& run : runs) most = std::max(most, run.second);
+        std::vector<double> ms;
+        for (const auto& run : runs)
+            if (run.second == most) ms.push_back(run.first);
+        if (ms.empty()) return 0.0;
+        std::sort(ms.begin(), ms.end());
+        return ms.size() % 2 ? ms[ms.size() / 2] : (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]) / 2.0;
+    }
+};
+Runs g_ours, g_oursMoving, g_sdl, g_pixman;
 
 struct Frame {
     RefPtr<Node> root;
@@ -104,6 +130,8 @@ struct Frame {
     // The turned or scaled sprites, with their places: the ones whose samples the canvas keeps
     // from frame to frame while they stay still.
     std::vector<std::pair<Sprite*, Vec2>> sampled;
+    // The sprites in drawing order, the background first.
+    std::vector<Sprite*> draws;
     Frame() {
         Texture2D* background = makeTexture(640, 960, 255);
         Texture2D* sheet = makeTexture(256, 256, 0);
@@ -119,6 +147,7 @@ struct Frame {
         root->addChild(clip);
         ScissorNode* scissor = ScissorNode::create();
         root->addChild(scissor);
+        std::vector<Sprite*> groups[3];
         for (const SpriteSpec& sprite : frameSprites()) {
             Sprite* s =
                 Sprite::createWithTexture(sheet, Rect(float(sprite.cellX), float(sprite.cellY), 64, 64));
@@ -136,7 +165,10 @@ struct Frame {
                 root->addChild(s);
             }
             if (sprite.rotation != 0.f || sprite.scale != 1.f) sampled.emplace_back(s, s->getPosition());
+            groups[sprite.group].push_back(s);
         }
+        draws.push_back(bg);
+        for (const auto& group : groups) draws.insert(draws.end(), group.begin(), group.end());
         background->release();
         sheet->release();
         AutoreleasePool::getInstance()->clear();
@@ -160,9 +192,39 @@ double timeFrames(benchmark::State& state, Fn&& drawFrame) {
     return msPerFrame(state, total);
 }
 
+template <class Fn>
+void timeFrames(benchmark::State& state, Runs& runs, Fn&& drawFrame) {
+    const double ms = timeFrames(state, drawFrame);
+    runs.runs.emplace_back(ms, static_cast<long long>(state.iterations()));
+}
+
+// Pixels drawn per frame: those each draw changes, drawn alone onto a clear buffer (alpha above
+// 0 after it), summed by the background, the stencil third, the scissor third and the rest.
+using Counts = std::array<long long, 4>;
+
+// drawAlone(i) draws the frame's draw i alone (0 the background, then the sprites in drawing
+// order) onto a clear buffer, which `pixels` (640 x 960, alpha the fourth byte) then shows.
+template <class DrawAlone>
+Counts countPixels(DrawAlone&& drawAlone, const std::uint8_t* pixels) {
+    const std::vector<SpriteSpec> sprites = inDrawOrder();
+    Counts counts{};
+    for (std::size_t i = 0; i <= sprites.size(); ++i) {
+        drawAlone(i);
+        long long n = 0;
+        for (std::size_t p = 0; p < std::size_t(640) * 960; ++p) n += pixels[p * 4 + 3] != 0;
+        counts[i == 0 ? 0 : std::size_t(sprites[i - 1].group) + 1] += n;
+    }
+    return counts;
+}
+
+void printCounts(const char* name, const Counts& c) {
+    std::printf("%-14s %10lld %10lld %10lld %10lld %10lld\n", name, c[0], c[1], c[2], c[3],
+                c[0] + c[1] + c[2] + c[3]);
+}
+
 void BM_CanvasFrame300Sprites(benchmark::State& state) {
     Frame frame;
-    g_oursMs = timeFrames(state, [&] {
+    timeFrames(state, g_ours, [&] {
         frame.canvas->drawScene(frame.root.get());
         benchmark::DoNotOptimize(frame.canvas->getData());
     });
@@ -174,7 +236,7 @@ BENCHMARK(BM_CanvasFrame300Sprites)->UseManualTime()->Unit(benchmark::kMilliseco
 void BM_CanvasFrame300SpritesMoving(benchmark::State& state) {
     Frame frame;
     int step = 0;
-    timeFrames(state, [&] {
+    timeFrames(state, g_oursMoving, [&] {
         const float dy = 0.25f * float(++step % 3);
         for (const auto& still : frame.sampled)
             still.first->setPosition(still.first->getPosition().x, still.second.y + dy);
@@ -231,55 +293,6 @@ void BM_CanvasTurnedSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasTurnedSprites)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same frame through SDL2's software renderer on a 640 x 960 surface.
-void BM_SdlSoftwareFrame300Sprites(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ABGR8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
-        state.SkipWithError("no SDL software renderer");
-        if (surface) SDL_FreeSurface(surface);
-        return;
-    }
-    auto texture = [&](const std::vector<std::uint8_t>& px, int w, int h) {
-        SDL_Texture* t =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        return t;
-    };
-    SDL_Texture* background = texture(makePixels(640, 960, 255), 640, 960);
-    SDL_Texture* sheet = texture(makePixels(256, 256, 0), 256, 256);
-    SDL_SetTextureScaleMode(sheet, SDL_ScaleModeLinear);
-    const std::vector<SpriteSpec> sprites = inDrawOrder();
-    const SDL_Rect scissor{100, 960 - 400, 440, 300};
-    g_sdlMs = timeFrames(state, [&] {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, background, nullptr, nullptr);
-        int clipped = -1;
-        for (const SpriteSpec& s : sprites) {
-            if (s.group != clipped) {
-                SDL_RenderSetClipRect(renderer, s.group == 1 ? &scissor : nullptr);
-                clipped = s.group;
-            }
-            SDL_SetTextureAlphaMod(sheet, s.opacity);
-            SDL_SetTextureColorMod(sheet, s.r, s.g, s.b);
-            const SDL_Rect src{s.cellX, s.cellY, 64, 64};
-            const float side = 64.f * s.scale;
-            const SDL_FRect dst{s.x - side / 2.f, 960.f - s.y - side / 2.f, side, side};
-            SDL_RenderCopyExF(renderer, sheet, &src, &dst, double(s.rotation), nullptr, SDL_FLIP_NONE);
-        }
-        SDL_RenderFlush(renderer);
-        benchmark::DoNotOptimize(surface->pixels);
-    });
-    SDL_DestroyTexture(sheet);
-    SDL_DestroyTexture(background);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-}
-BENCHMARK(BM_SdlSoftwareFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 // Premultiplied copy of straight-alpha pixels, as pixman's a8b8g8r8 wants them.
 std::vector<std::uint32_t> premultiplied(const std::vector<std::uint8_t>& px) {
     std::vector<std::uint32_t> out(px.size() / 4);
@@ -292,97 +305,282 @@ std::vector<std::uint32_t> premultiplied(const std::vector<std::uint8_t>& px) {
     return out;
 }
 
-// The same frame through pixman: OVER composites, a solid mask for opacity and tint.
-void BM_PixmanFrame300Sprites(benchmark::State& state) {
-    std::vector<std::uint32_t> target(640 * 960);
-    std::vector<std::uint32_t> backgroundPx = premultiplied(makePixels(640, 960, 255));
-    std::vector<std::uint32_t> sheetPx = premultiplied(makePixels(256, 256, 0));
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, target.data(), 640 * 4);
-    pixman_image_t* background =
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, backgroundPx.data(), 640 * 4);
-    // One image per 64 x 64 cell of the sheet, so that filtering never reads a neighbour.
-    std::vector<pixman_image_t*> cells;
-    for (int cy = 0; cy < 4; ++cy)
-        for (int cx = 0; cx < 4; ++cx)
-            cells.push_back(pixman_image_create_bits(
-                PIXMAN_a8b8g8r8, 64, 64, sheetPx.data() + std::size_t(cy * 64) * 256 + std::size_t(cx * 64),
-                256 * 4));
-    const std::vector<SpriteSpec> sprites = inDrawOrder();
-    pixman_region32_t stencil, scissor;
-    pixman_region32_init_rect(&stencil, 224, 960 - 796, 192, 192);
-    pixman_region32_init_rect(&scissor, 100, 960 - 400, 440, 300);
-    pixman_color_t black{0, 0, 0, 0xFFFF};
-    pixman_image_t* clearColour = pixman_image_create_solid_fill(&black);
-    g_pixmanMs = timeFrames(state, [&] {
-        pixman_image_set_clip_region32(dst, nullptr);
-        pixman_image_composite32(PIXMAN_OP_SRC, clearColour, nullptr, dst, 0, 0, 0, 0, 0, 0, 640, 960);
-        pixman_image_composite32(PIXMAN_OP_OVER, background, nullptr, dst, 0, 0, 0, 0, 0, 0, 640, 960);
-        int clipped = -1;
-        for (const SpriteSpec& s : sprites) {
-            if (s.group != clipped) {
-                pixman_image_set_clip_region32(dst, s.group == 0   ? &stencil
-                                                    : s.group == 1 ? &scissor
-                                                                   : nullptr);
-                clipped = s.group;
-            }
-            pixman_image_t* cell = cells[std::size_t(s.cellY / 64 * 4 + s.cellX / 64)];
+// The clip of a draw: none for the background (-1) and the free sprites (2), the lens's square
+// for the stencil third (0), the scissor for its third (1).
+int groupOf(const std::vector<SpriteSpec>& sprites, std::size_t draw) {
+    return draw == 0 ? -1 : sprites[draw - 1].group;
+}
+
+// The frame through SDL2's software renderer on a 640 x 960 surface.
+// - The background is copied (blend mode none), not blended over a cleared buffer.
+// - The stencil third is clipped by the clip rectangle to the square the lens opens, which is
+//   the lens's stencil here: the lens is opaque inside its clear edge. SDL2 has no stencil and
+//   its software renderer refuses custom blend modes, so it cannot mask by a lens's alpha: it
+//   neither marks the lens nor tests marks per pixel as ours does.
+// Still different: a turned sprite is rotated into a scratch surface the size of its bounding
+// box and blended from there; tint and opacity are the texture's colour and alpha mods.
+class SdlPeer {
+public:
+    SdlPeer() : m_sprites(inDrawOrder()) {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ABGR8888);
+        m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (!m_renderer) return;
+        m_background = texture(makePixels(640, 960, 255), 640, 960, SDL_BLENDMODE_NONE);
+        m_sheet = texture(makePixels(256, 256, 0), 256, 256, SDL_BLENDMODE_BLEND);
+        if (m_sheet) SDL_SetTextureScaleMode(m_sheet, SDL_ScaleModeLinear);
+    }
+    ~SdlPeer() {
+        if (m_sheet) SDL_DestroyTexture(m_sheet);
+        if (m_background) SDL_DestroyTexture(m_background);
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+    SdlPeer(const SdlPeer&) = delete;
+    SdlPeer& operator=(const SdlPeer&) = delete;
+
+    bool ok() const { return m_background && m_sheet; }
+    const std::uint8_t* pixels() const { return static_cast<const std::uint8_t*>(m_surface->pixels); }
+
+    void drawFrame() {
+        m_clipped = -2;
+        for (std::size_t i = 0; i <= m_sprites.size(); ++i) draw(i);
+        SDL_RenderFlush(m_renderer);
+    }
+    void drawAlone(std::size_t i) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(m_renderer);
+        m_clipped = -2;
+        draw(i);
+        SDL_RenderFlush(m_renderer);
+    }
+
+private:
+    SDL_Texture* texture(const std::vector<std::uint8_t>& px, int w, int h, SDL_BlendMode blend) {
+        SDL_Texture* t =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        SDL_SetTextureBlendMode(t, blend);
+        return t;
+    }
+
+    void draw(std::size_t i) {
+        static const SDL_Rect lens{kLensX, kLensY, kLensOpen, kLensOpen};
+        static const SDL_Rect scissor{kScissorX, kScissorY, kScissorW, kScissorH};
+        const int group = groupOf(m_sprites, i);
+        if (group != m_clipped) {
+            SDL_RenderSetClipRect(m_renderer, group == 0 ? &lens : group == 1 ? &scissor : nullptr);
+            m_clipped = group;
+        }
+        if (i == 0) {
+            SDL_RenderCopy(m_renderer, m_background, nullptr, nullptr);
+            return;
+        }
+        const SpriteSpec& s = m_sprites[i - 1];
+        SDL_SetTextureAlphaMod(m_sheet, s.opacity);
+        SDL_SetTextureColorMod(m_sheet, s.r, s.g, s.b);
+        const SDL_Rect src{s.cellX, s.cellY, 64, 64};
+        const float side = 64.f * s.scale;
+        const SDL_FRect dst{s.x - side / 2.f, 960.f - s.y - side / 2.f, side, side};
+        SDL_RenderCopyExF(m_renderer, m_sheet, &src, &dst, double(s.rotation), nullptr, SDL_FLIP_NONE);
+    }
+
+    std::vector<SpriteSpec> m_sprites;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_background = nullptr;
+    SDL_Texture* m_sheet = nullptr;
+    int m_clipped = -2;
+};
+
+void BM_SdlSoftwareFrame300Sprites(benchmark::State& state) {
+    SdlPeer sdl;
+    if (!sdl.ok()) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    timeFrames(state, g_sdl, [&] {
+        sdl.drawFrame();
+        benchmark::DoNotOptimize(sdl.pixels());
+    });
+}
+BENCHMARK(BM_SdlSoftwareFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame through pixman: OVER composites into a 640 x 960 a8b8g8r8 image.
+// - The background is copied (SRC), not blended over a cleared buffer.
+// - A turned or scaled sprite is composited over its transformed bounds only, the box of its
+//   turned corners.
+// - A sprite whose opacity alone changes takes a solid alpha mask, an untinted opaque one none;
+//   only a tinted one takes the component-alpha colour mask. The masks are made once.
+// - The stencil third is clipped by the square the lens opens (196 x 196).
+// Still different: a turned sprite's box holds pixels outside it (up to twice its area at 45
+// degrees), composited from clear samples; pixman's samples fade to clear across the sprite's
+// edge (repeat none), where ours covers pixel centres with samples kept inside the cell; and it
+// has no stencil to mark or test (the clip region is this lens's square).
+class PixmanPeer {
+public:
+    PixmanPeer()
+        : m_target(640 * 960),
+          m_backgroundPx(premultiplied(makePixels(640, 960, 255))),
+          m_sheetPx(premultiplied(makePixels(256, 256, 0))),
+          m_sprites(inDrawOrder()) {
+        m_dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, m_target.data(), 640 * 4);
+        m_background = pixman_image_create_bits(PIXMAN_a8b8g8r8, 640, 960, m_backgroundPx.data(), 640 * 4);
+        // One image per 64 x 64 cell of the sheet, so that filtering never reads a neighbour.
+        for (int cy = 0; cy < 4; ++cy)
+            for (int cx = 0; cx < 4; ++cx)
+                m_cells.push_back(pixman_image_create_bits(
+                    PIXMAN_a8b8g8r8, 64, 64,
+                    m_sheetPx.data() + std::size_t(cy * 64) * 256 + std::size_t(cx * 64), 256 * 4));
+        for (const SpriteSpec& s : m_sprites) {
             pixman_image_t* mask = nullptr;
-            if (s.opacity != 255 || s.r != 255 || s.g != 255 || s.b != 255) {
+            if (s.r != 255 || s.g != 255 || s.b != 255) {
                 auto channel = [&](unsigned c) { return std::uint16_t(c * s.opacity * 0x101 / 255); };
                 pixman_color_t m{channel(s.r), channel(s.g), channel(s.b), std::uint16_t(s.opacity * 0x101)};
                 mask = pixman_image_create_solid_fill(&m);
                 pixman_image_set_component_alpha(mask, true);
+            } else if (s.opacity != 255) {
+                pixman_color_t m{0, 0, 0, std::uint16_t(s.opacity * 0x101)};
+                mask = pixman_image_create_solid_fill(&m);
             }
-            const float cx = s.x, cy = 960.f - s.y;
-            if (s.rotation == 0.f && s.scale == 1.f) {
-                pixman_image_set_transform(cell, nullptr);
-                pixman_image_set_filter(cell, PIXMAN_FILTER_NEAREST, nullptr, 0);
-                pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, dst, 0, 0, 0, 0, int(cx) - 32,
-                                         int(cy) - 32, 64, 64);
-            } else {
-                // Destination pixel to cell texel: undo the turn and the scale about the centre.
-                const double a = double(s.rotation) * M_PI / 180.0, k = 1.0 / double(s.scale);
-                const double c = std::cos(a) * k, n = std::sin(a) * k;
-                pixman_transform_t t;
-                pixman_transform_init_identity(&t);
-                t.matrix[0][0] = pixman_double_to_fixed(c);
-                t.matrix[0][1] = pixman_double_to_fixed(n);
-                t.matrix[0][2] = pixman_double_to_fixed(32.0 - c * cx - n * cy);
-                t.matrix[1][0] = pixman_double_to_fixed(-n);
-                t.matrix[1][1] = pixman_double_to_fixed(c);
-                t.matrix[1][2] = pixman_double_to_fixed(32.0 + n * cx - c * cy);
-                pixman_image_set_transform(cell, &t);
-                pixman_image_set_filter(cell, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-                const int half = int(std::ceil(32.f * s.scale * 1.4143f));
-                pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, dst, int(cx) - half, int(cy) - half, 0,
-                                         0, int(cx) - half, int(cy) - half, half * 2, half * 2);
-            }
-            if (mask) pixman_image_unref(mask);
+            m_masks.push_back(mask);
         }
-        benchmark::DoNotOptimize(target.data());
+        pixman_region32_init_rect(&m_lens, kLensX, kLensY, kLensOpen, kLensOpen);
+        pixman_region32_init_rect(&m_scissor, kScissorX, kScissorY, kScissorW, kScissorH);
+    }
+    ~PixmanPeer() {
+        pixman_region32_fini(&m_scissor);
+        pixman_region32_fini(&m_lens);
+        for (pixman_image_t* mask : m_masks)
+            if (mask) pixman_image_unref(mask);
+        for (pixman_image_t* cell : m_cells) pixman_image_unref(cell);
+        pixman_image_unref(m_background);
+        pixman_image_unref(m_dst);
+    }
+    PixmanPeer(const PixmanPeer&) = delete;
+    PixmanPeer& operator=(const PixmanPeer&) = delete;
+
+    const std::uint8_t* pixels() const { return reinterpret_cast<const std::uint8_t*>(m_target.data()); }
+
+    void drawFrame() {
+        m_clipped = -2;
+        for (std::size_t i = 0; i <= m_sprites.size(); ++i) draw(i);
+    }
+    void drawAlone(std::size_t i) {
+        std::fill(m_target.begin(), m_target.end(), 0u);
+        m_clipped = -2;
+        draw(i);
+    }
+
+private:
+    void draw(std::size_t i) {
+        const int group = groupOf(m_sprites, i);
+        if (group != m_clipped) {
+            pixman_image_set_clip_region32(m_dst, group == 0 ? &m_lens : group == 1 ? &m_scissor : nullptr);
+            m_clipped = group;
+        }
+        if (i == 0) {
+            pixman_image_composite32(PIXMAN_OP_SRC, m_background, nullptr, m_dst, 0, 0, 0, 0, 0, 0, 640, 960);
+            return;
+        }
+        const SpriteSpec& s = m_sprites[i - 1];
+        pixman_image_t* cell = m_cells[std::size_t(s.cellY / 64 * 4 + s.cellX / 64)];
+        pixman_image_t* mask = m_masks[i - 1];
+        const float cx = s.x, cy = 960.f - s.y;
+        if (s.rotation == 0.f && s.scale == 1.f) {
+            pixman_image_set_transform(cell, nullptr);
+            pixman_image_set_filter(cell, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, m_dst, 0, 0, 0, 0, int(cx) - 32,
+                                     int(cy) - 32, 64, 64);
+            return;
+        }
+        // Destination pixel to cell texel: undo the turn and the scale about the centre.
+        const double a = double(s.rotation) * M_PI / 180.0, k = 1.0 / double(s.scale);
+        const double c = std::cos(a) * k, n = std::sin(a) * k;
+        pixman_transform_t t;
+        pixman_transform_init_identity(&t);
+        t.matrix[0][0] = pixman_double_to_fixed(c);
+        t.matrix[0][1] = pixman_double_to_fixed(n);
+        t.matrix[0][2] = pixman_double_to_fixed(32.0 - c * cx - n * cy);
+        t.matrix[1][0] = pixman_double_to_fixed(-n);
+        t.matrix[1][1] = pixman_double_to_fixed(c);
+        t.matrix[1][2] = pixman_double_to_fixed(32.0 + n * cx - c * cy);
+        pixman_image_set_transform(cell, &t);
+        pixman_image_set_filter(cell, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // The box of the turned corners, in whole pixels: it holds every pixel whose centre lies
+        // within half a pixel of the sprite, all that a bilinear sample reaches.
+        const double half = 32.0 * double(s.scale) * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+        const int x0 = int(std::floor(cx - half)), y0 = int(std::floor(cy - half));
+        const int x1 = int(std::ceil(cx + half)), y1 = int(std::ceil(cy + half));
+        pixman_image_composite32(PIXMAN_OP_OVER, cell, mask, m_dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    }
+
+    std::vector<std::uint32_t> m_target, m_backgroundPx, m_sheetPx;
+    std::vector<SpriteSpec> m_sprites;
+    pixman_image_t* m_dst = nullptr;
+    pixman_image_t* m_background = nullptr;
+    std::vector<pixman_image_t*> m_cells, m_masks;
+    pixman_region32_t m_lens, m_scissor;
+    int m_clipped = -2;
+};
+
+void BM_PixmanFrame300Sprites(benchmark::State& state) {
+    PixmanPeer pixman;
+    timeFrames(state, g_pixman, [&] {
+        pixman.drawFrame();
+        benchmark::DoNotOptimize(pixman.pixels());
     });
-    pixman_image_unref(clearColour);
-    pixman_region32_fini(&scissor);
-    pixman_region32_fini(&stencil);
-    for (pixman_image_t* cell : cells) pixman_image_unref(cell);
-    pixman_image_unref(background);
-    pixman_image_unref(dst);
 }
 BENCHMARK(BM_PixmanFrame300Sprites)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ours, each draw alone: the other sprites hidden, the canvas cleared to clear.
+Counts oursCounts() {
+    Frame frame;
+    frame.canvas->setClearColor(Color4B(0, 0, 0, 0));
+    return countPixels(
+        [&](std::size_t i) {
+            for (std::size_t k = 0; k < frame.draws.size(); ++k) frame.draws[k]->setVisible(k == i);
+            frame.canvas->drawScene(frame.root.get());
+        },
+        frame.canvas->getData());
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("pixels drawn per frame (each draw alone)\n%-14s %10s %10s %10s %10s %10s\n", "",
+                "background", "stencil", "scissor", "free", "all");
+    printCounts("canvas", oursCounts());
+    {
+        SdlPeer sdl;
+        if (sdl.ok())
+            printCounts("SDL2 software", countPixels([&](std::size_t i) { sdl.drawAlone(i); }, sdl.pixels()));
+        else
+            std::printf("SDL2 software: no software renderer\n");
+    }
+    {
+        PixmanPeer pixman;
+        printCounts("pixman", countPixels([&](std::size_t i) { pixman.drawAlone(i); }, pixman.pixels()));
+    }
+    std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_oursMs > 0.0) {
-        std::printf("canvas %.3f ms per frame\n", g_oursMs);
-        if (g_sdlMs > 0.0)
-            std::printf("SDL2 software %.3f ms per frame, %.2f x ours\n", g_sdlMs, g_sdlMs / g_oursMs);
-        if (g_pixmanMs > 0.0)
-            std::printf("pixman %.3f ms per frame, %.2f x ours\n", g_pixmanMs, g_pixmanMs / g_oursMs);
+    // Medians of the repetitions (--benchmark_repetitions); the peers keep nothing from frame to
+    // frame, so the moving frame is the like-for-like one.
+    const double ours = g_ours.median(), moving = g_oursMoving.median();
+    if (ours > 0.0) {
+        std::printf("canvas %.3f ms per frame, moving %.3f ms\n", ours, moving);
+        auto peer = [&](const char* name, double ms) {
+            if (ms <= 0.0) return;
+            std::printf("%s %.3f ms per frame, %.2f x ours", name, ms, ms / ours);
+            if (moving > 0.0) std::printf(", %.2f x ours moving", ms / moving);
+            std::printf("\n");
+        };
+        peer("SDL2 software", g_sdl.median());
+        peer("pixman", g_pixman.median());
     }
     return 0;
 }

@@ -123,8 +123,12 @@ void Canvas::clear(const Color4B& color) {
                           std::uint8_t((color.b * color.a + 127) / 255), color.a};
     std::uint32_t v;
     std::memcpy(&v, px, 4);
-    auto* p = reinterpret_cast<std::uint32_t*>(m_pixels.data());
-    std::fill(p, p + std::size_t(m_width) * std::size_t(m_height), v);
+    // The buffer as one row, through the fill kernel (built optimised), so that every build
+    // type gets the wide stores; in pieces that keep the columns in int range.
+    const std::size_t pixels = std::size_t(m_width) * std::size_t(m_height), piece = std::size_t(1) << 24;
+    for (std::size_t at = 0; at < pixels; at += piece)
+        spans::fillRow(spans::Op::Copy, m_pixels.data() + at * 4, nullptr, 0,
+                       int(std::min(piece, pixels - at)), v);
     m_drawCalls = 0;
 }
 

@@ -165,7 +165,10 @@ inline void fillRowOf(Op op, u8* dst, const u8* test, int x0, int x1, std::uint3
     using Reg = typename V::Reg;
     const Reg s = V::set32(color);
     int x = x0;
-    if (op == Op::Over || op == Op::Erase) {
+    if (op == Op::Copy && !test) {
+        // Nothing to read: plain wide stores (a clear).
+        for (; x + N <= x1; x += N) V::store(dst + std::size_t(x) * 4, s);
+    } else if (op == Op::Over || op == Op::Erase) {
         // One source for the whole row: its inverse alpha is worked out once.
         const Reg zero = V::zero();
         const Reg ia = V::set16(std::int16_t(255 - (color >> 24)));

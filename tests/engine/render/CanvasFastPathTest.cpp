@@ -675,6 +675,64 @@ TEST(CanvasFillFastPathTest, FillsWhatThePerPixelPathFills) {
     }
 }
 
+// A clear writes the premultiplied colour into every pixel, whatever the width (tails of the
+// four- and eight-pixel stores) and whatever was there.
+TEST(CanvasClearTest, EveryPixelOfAnyWidthTakesThePremultipliedColour) {
+    struct Size2 {
+        int w, h;
+    };
+    const Size2 sizes[] = {{1, 1}, {3, 1}, {1, 5}, {5, 7}, {9, 3}, {13, 2}, {31, 3}, {641, 2}};
+    struct Colour {
+        Color4B straight;
+        std::uint8_t stored[4];
+    };
+    const Colour colours[] = {{Color4B(20, 40, 60, 200), {16, 31, 47, 200}},
+                              {Color4B(250, 10, 100, 255), {250, 10, 100, 255}},
+                              {Color4B(90, 180, 255, 0), {0, 0, 0, 0}}};
+    const bool avx2 = spans::usesAvx2();
+    for (bool wide : {false, true}) {
+        spans::setAvx2(wide);
+        for (const Size2& size : sizes) {
+            RefPtr<Canvas> canvas = Canvas::create(size.w, size.h);
+            ASSERT_NE(canvas.get(), nullptr);
+            for (const Colour& c : colours) {
+                canvas->drawSolidRect(Rect(0, 0, float(size.w), float(size.h)), AffineTransform::IDENTITY,
+                                      Color4B(7, 8, 9, 255));
+                canvas->clear(c.straight);
+                const std::uint8_t* px = canvas->getData();
+                std::size_t wrong = 0;
+                for (std::size_t i = 0; i < std::size_t(size.w) * std::size_t(size.h); ++i)
+                    wrong += std::memcmp(px + i * 4, c.stored, 4) != 0;
+                EXPECT_EQ(wrong, 0u) << size.w << " x " << size.h << (wide ? " (AVX2)" : " (SSE2)");
+            }
+        }
+    }
+    spans::setAvx2(avx2);
+}
+
+// The copy fill writes columns [x0, x1) of a row, from any column to any column, and nothing
+// around them.
+TEST(CanvasClearTest, TheCopyFillWritesOnlyItsColumns) {
+    const int spansOf[][2] = {{0, 0}, {0, 1}, {1, 4}, {3, 12}, {5, 22}, {7, 40}, {0, 40}, {9, 10}, {2, 33}};
+    const std::uint8_t colour[4] = {0x44, 0x33, 0x22, 0x11};
+    const bool avx2 = spans::usesAvx2();
+    for (bool wide : {false, true}) {
+        spans::setAvx2(wide);
+        for (const auto& span : spansOf) {
+            std::vector<std::uint8_t> row(40 * 4, 0xAB);
+            spans::fillRow(spans::Op::Copy, row.data(), nullptr, span[0], span[1], 0x11223344u);
+            for (int x = 0; x < 40; ++x) {
+                const bool inside = x >= span[0] && x < span[1];
+                const std::uint8_t guard[4] = {0xAB, 0xAB, 0xAB, 0xAB};
+                EXPECT_EQ(std::memcmp(&row[std::size_t(x) * 4], inside ? colour : guard, 4), 0)
+                    << "column " << x << " of [" << span[0] << ", " << span[1] << ")"
+                    << (wide ? " (AVX2)" : " (SSE2)");
+            }
+        }
+    }
+    spans::setAvx2(avx2);
+}
+
 }  // namespace
 
 namespace {
