@@ -3,7 +3,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,17 +24,11 @@ void useScratchFolder() {
     engine::FileUtils::getInstance()->setWritablePath(made ? std::string(made) + "/" : std::string("/tmp/"));
 }
 
-// Keys and values are C texts in the store's interface: no NUL inside. The file does not keep a
-// carriage return (read back as a line feed) nor a text of white space only (read back as none),
-// so neither is set here.
+// Keys and values are C texts in the store's interface: no NUL inside.
 std::string text(FuzzedDataProvider& input, std::size_t longest) {
     std::string s = input.ConsumeRandomLengthString(longest);
-    bool blank = true;
-    for (char& c : s) {
-        if (c == '\0' || c == '\r') c = '_';
-        blank = blank && std::isspace(static_cast<unsigned char>(c));
-    }
-    if (blank && !s.empty()) s += '_';
+    for (char& c : s)
+        if (c == '\0') c = '_';
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,32 @@ using tinyxml2::XMLElement;
 
 namespace namespaceQZ {
 namespace {
+
+// Writes what a reader would not give back as written as character references: a carriage
+// return (a parser turns it into a line feed) and a value of white space only (read as no text).
+class StorePrinter : public tinyxml2::XMLPrinter {
+public:
+    bool Visit(const tinyxml2::XMLText& text) override {
+        const char* value = text.Value();
+        bool blank = *value != '\0';
+        bool hasReturn = false;
+        for (const char* c = value; *c; ++c) {
+            blank = blank && std::isspace(static_cast<unsigned char>(*c));
+            hasReturn = hasReturn || *c == '\r';
+        }
+        if (text.CData() || (!blank && !hasReturn)) return XMLPrinter::Visit(text);
+        PushText("");  // seals the element and keeps the closing tag on the text's line
+        for (const char* c = value; *c; ++c) {
+            const unsigned char u = static_cast<unsigned char>(*c);
+            if (*c == '&') Write("&amp;");
+            else if (*c == '<') Write("&lt;");
+            else if (*c == '>') Write("&gt;");
+            else if (*c == '\r' || (blank && std::isspace(u))) Write(("&#" + std::to_string(u) + ";").c_str());
+            else Write(c, 1);
+        }
+        return true;
+    }
+};
 
 bool isNameStartChar(unsigned char c) {
     return c >= 128 || std::isalpha(c) || c == ':' || c == '_';
@@ -267,7 +294,7 @@ bool QZXML::createXMLFile(const char* path, XMLDocument* document) {
         return false;
     }
     if (!path) return false;
-    tinyxml2::XMLPrinter printer;  // indented
+    StorePrinter printer;  // indented
     document->Print(&printer);
     return engine::FileUtils::getInstance()->writeStringToFile(std::string(printer.CStr()), path);
 }

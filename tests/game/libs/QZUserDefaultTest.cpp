@@ -131,6 +131,19 @@ TEST_F(QZUserDefaultTest, SettingAKeyAgainReplacesItInPlace) {
     EXPECT_EQ(elementNames().size(), 2u);
 }
 
+TEST_F(QZUserDefaultTest, TextsOfWhiteSpaceAndCarriageReturnsReadBackAsWrittenAfterAReopen) {
+    const std::vector<std::string> values = {"  ", "\t", "\v", "\r", "a\rb", "\r\n", " x ", "<&>"};
+    auto* store = QZUserDefault::getInstance();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        store->setStringForKey(("text" + std::to_string(i)).c_str(), values[i]);
+    EXPECT_NE(fileText().find("<text0>&#32;&#32;</text0>"), std::string::npos) << fileText();
+    EXPECT_NE(fileText().find("<text4>a&#13;b</text4>"), std::string::npos) << fileText();
+    QZUserDefault::destroy();
+    store = QZUserDefault::getInstance();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(store->getStringForKey(("text" + std::to_string(i)).c_str(), "default"), values[i]) << i;
+}
+
 TEST_F(QZUserDefaultTest, TheDigitLedWayPointKeyIsItsOwnElementNameAndRoundTrips) {
     auto* store = QZUserDefault::getInstance();
     store->setIntegerForKey("QZKMOLUME_before", 1);
