@@ -103,6 +103,9 @@ CustomLevelLayer::~CustomLevelLayer() {
         tool->m_onMoveInRect = nullptr;
         tool->m_onLeaveRect = nullptr;
     }
+    // The button is never put on stage, so the action manager holds it (and the actions its init
+    // started) until they are stopped here; a button that was shown goes with its parent.
+    if (m_pMoreGameButton && !m_pMoreGameButton->getParent()) m_pMoreGameButton->cleanup();
     engine::safeRelease(m_pMoreGameButton);
     m_pMoreGameButton = nullptr;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EncodedValues.h"
+#include "engine/actions/ActionManager.h"
 #include "app/StoredKeys.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
@@ -255,6 +256,29 @@ TEST_F(LevelLifeCycleTest, SkipButtonBringsAMoreGamesButtonThatIsNotOnStage) {
     ProbeLevel::Options bare;
     bare.layout = "";
     EXPECT_EQ(stage(ProbeLevel::createBuilt(bare))->getMoreGameButton(), nullptr);
+}
+
+TEST_F(LevelLifeCycleTest, TheMoreGamesButtonAndItsActionsGoWithTheLayer) {
+    engine::ActionManager* actions = director()->getActionManager();
+    bool destroyed = false;
+    engine::RefPtr<QRVMoreGameButton> button;
+    std::size_t before = 0;
+    {
+        runEmptyScene();
+        before = actions->getNumberOfRunningActions();
+        ProbeLevel* level = stage(ProbeLevel::createBuilt());
+        level->m_destroyed = &destroyed;
+        button.reset(level->getMoreGameButton());
+        ASSERT_TRUE(button);
+        // Its init starts an action while it is off stage.
+        EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
+    }
+    runEmptyScene();
+    stepFrames(2);
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(button->getReferenceCount(), 1u);  // nothing but this test holds it
+    EXPECT_EQ(actions->getNumberOfRunningActions(), before);
 }
 
 TEST_F(LevelLifeCycleTest, AMissingLayoutFailsTheBuild) {
