@@ -1,6 +1,7 @@
 #include "levels/CustomLevelLayer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/AudioHelper.h"
 #include "app/EncodedValues.h"
@@ -28,6 +29,23 @@
 
 namespace {
 const char* const kRefreshUI = "REFREASH_UI";
+
+// A whole number from 0 to INT_MAX, blanks around it allowed.
+bool isCoinReward(const std::string& cell) {
+    const std::size_t begin = cell.find_first_not_of(" \t");
+    if (begin == std::string::npos) return false;
+    const std::size_t end = cell.find_last_not_of(" \t") + 1;
+    std::size_t i = begin + (cell[begin] == '+' ? 1 : 0);
+    if (i == end) return false;
+    long long value = 0;
+    for (; i < end; ++i) {
+        if (cell[i] < '0' || cell[i] > '9') return false;
+        value = value * 10 + (cell[i] - '0');
+        if (value > INT_MAX) return false;
+    }
+    return true;
+}
+
 const char* const kEnterBackground = "APPLICATION_ENTER_BACKGROUND";
 const char* const kEnterForeground = "APPLICATION_ENTER_FOREGROUND";
 }  // namespace
@@ -77,7 +95,17 @@ void CustomLevelLayer::fillLevelInfo() {
             continue;
         }
         engine::ValueVector values;
-        for (int col = 1; col < cols; ++col) values.emplace_back(std::string(csv->getData(row, col)));
+        for (int col = 1; col < cols; ++col) {
+            std::string cell = csv->getData(row, static_cast<unsigned int>(col));
+            if (!cell.empty() && !isCoinReward(cell)) {
+                engine::log("CustomLevelLayer: %s row %u column %d (%s): \"%s\" is no coin reward from 0 to %d; 0 "
+                            "is used",
+                            kLevelInfoFile, row, col, csv->getData(0, static_cast<unsigned int>(col)), cell.c_str(),
+                            INT_MAX);
+                cell = "0";
+            }
+            values.emplace_back(std::move(cell));
+        }
         // A key already present keeps its first row.
         LEVEL_INFO.emplace(key, engine::Value(std::move(values)));
     }
