@@ -29,6 +29,8 @@
 
 namespace {
 const char* const kRefreshUI = "REFREASH_UI";
+const char* const kEnterBackground = "APPLICATION_ENTER_BACKGROUND";
+const char* const kEnterForeground = "APPLICATION_ENTER_FOREGROUND";
 
 // A whole number from 0 to INT_MAX, blanks around it allowed.
 bool isCoinReward(const std::string& cell) {
@@ -45,9 +47,6 @@ bool isCoinReward(const std::string& cell) {
     }
     return true;
 }
-
-const char* const kEnterBackground = "APPLICATION_ENTER_BACKGROUND";
-const char* const kEnterForeground = "APPLICATION_ENTER_FOREGROUND";
 }  // namespace
 
 engine::ValueMap CustomLevelLayer::LEVEL_INFO;

@@ -8,9 +8,9 @@
 // Reads a comma-separated table into rows of text fields, bytes as they stand in the file.
 //
 // Rows end at a carriage return and line feed, a carriage return alone or a line feed alone;
-// empty rows are skipped. Fields are not trimmed; a field that
-// begins with a double quote runs to the next double quote (no escapes), and the byte after the
-// closing quote is skipped. A quoted field without its closing quote runs to the end of the row.
+// empty rows are skipped. Fields are not trimmed; a field that begins with a double quote runs to
+// the next double quote (no escapes), and the byte after the closing quote is skipped. A quoted
+// field without its closing quote runs to the end of the row.
 class CSVParse : public engine::Ref {
 public:
     // Reads the file with the separator ","; null when it cannot be read or is empty (only an
