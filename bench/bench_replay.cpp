@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,11 +43,14 @@ struct Series {
         for (std::size_t i = 0; i < window; ++i) sum += v[last ? v.size() - window + i : i];
         return sum / static_cast<double>(window);
     }
+    // Also on stderr: a benchmark that reports an error shows no counters.
     void report(benchmark::State& state, const std::string& what) const {
         state.counters[what + "_s_per_play_first10"] = mean(wall, false);
         state.counters[what + "_s_per_play_last10"] = mean(wall, true);
         state.counters[what + "_actions_first10"] = mean(actions, false);
         state.counters[what + "_actions_last10"] = mean(actions, true);
+        std::fprintf(stderr, "bench_replay: %s, first ten plays %.3f s and %.1f actions each, last ten %.3f s and %.1f\n",
+                     what.c_str(), mean(wall, false), mean(actions, false), mean(wall, true), mean(actions, true));
     }
     bool grew() const {
         return mean(wall, true) > mean(wall, false) * 1.10 || mean(actions, true) > mean(actions, false) * 1.10;
