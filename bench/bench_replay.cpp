@@ -1,12 +1,17 @@
-// Memory of replays: the heart transplant played from the map ten times in one process, then the
-// four chooser games ten rounds; peak (and resident) memory after the first and after the last
-// play of each. The last may stand at most 10 % above the first. CLINIC_REPLAY_PLAYS sets
-// another count (the short pass of a debug build).
+// Long play: the heart transplant played from the map fifty times in one process, then fifty rounds
+// of the four chooser games. Reports the wall time of a play and the engine's running actions
+// after it, averaged over the first ten and the last ten plays, and peak (and resident) memory
+// after the first and the last play. The last ten may stand at most 10 % above the first ten, in
+// time, actions and memory; the benchmark reports an error otherwise. CLINIC_REPLAY_PLAYS sets
+// another count (at least 2; with fewer than twenty plays each half is compared).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/soak/Soak.h"
 
@@ -15,8 +20,42 @@ namespace {
 int playCount() {
     const char* text = std::getenv("CLINIC_REPLAY_PLAYS");
     int n = text ? std::atoi(text) : 0;
-    return n >= 2 ? n : 10;
+    return n >= 2 ? n : 50;
 }
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Per play: its wall time and the running actions after it.
+struct Series {
+    std::vector<double> wall;
+    std::vector<double> actions;
+
+    void add(double s) {
+        wall.push_back(s);
+        actions.push_back(static_cast<double>(soak::Soak::runningActions()));
+    }
+    static double mean(const std::vector<double>& v, bool last) {
+        const std::size_t window = std::min<std::size_t>(10, v.size() / 2);
+        if (window == 0) return 0.0;
+        double sum = 0.0;
+        for (std::size_t i = 0; i < window; ++i) sum += v[last ? v.size() - window + i : i];
+        return sum / static_cast<double>(window);
+    }
+    // Also on stderr: a benchmark that reports an error shows no counters.
+    void report(benchmark::State& state, const std::string& what) const {
+        state.counters[what + "_s_per_play_first10"] = mean(wall, false);
+        state.counters[what + "_s_per_play_last10"] = mean(wall, true);
+        state.counters[what + "_actions_first10"] = mean(actions, false);
+        state.counters[what + "_actions_last10"] = mean(actions, true);
+        std::fprintf(stderr, "bench_replay: %s, first ten plays %.3f s and %.1f actions each, last ten %.3f s and %.1f\n",
+                     what.c_str(), mean(wall, false), mean(actions, false), mean(wall, true), mean(actions, true));
+    }
+    bool grew() const {
+        return mean(wall, true) > mean(wall, false) * 1.10 || mean(actions, true) > mean(actions, false) * 1.10;
+    }
+};
 
 void BM_Replay(benchmark::State& state) {
     const int plays = playCount();
@@ -28,40 +67,47 @@ void BM_Replay(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        double treatmentFirst = 0.0, treatmentLast = 0.0, residentFirst = 0.0, residentLast = 0.0;
+        Series treatment, games;
+        double treatmentFirst = 0.0, residentFirst = 0.0;
         for (int play = 1; play <= plays; ++play) {
+            auto begin = std::chrono::steady_clock::now();
             if (!soak.playTreatment().failure.empty()) {
                 state.SkipWithError("a treatment play failed");
                 return;
             }
+            treatment.add(seconds(begin));
             if (play == 1) {
                 treatmentFirst = soak::peakMemoryMB();
                 residentFirst = soak::currentMemoryMB();
             }
         }
-        treatmentLast = soak::peakMemoryMB();
-        residentLast = soak::currentMemoryMB();
+        const double treatmentLast = soak::peakMemoryMB();
+        const double residentLast = soak::currentMemoryMB();
         if (!soak.toChooser(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         double gamesFirst = 0.0;
         for (int round = 1; round <= plays; ++round) {
+            auto begin = std::chrono::steady_clock::now();
             for (int game = 0; game < 4; ++game) {
                 if (!soak.playMiniGame(game).failure.empty()) {
                     state.SkipWithError("a mini-game play failed");
                     return;
                 }
             }
+            games.add(seconds(begin));
             if (round == 1) gamesFirst = soak::peakMemoryMB();
         }
         const double gamesLast = soak::peakMemoryMB();
         const double virtualSeconds = soak.virtualSeconds();
         soak.stop();
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double wall = seconds(start);
         state.SetIterationTime(wall);
 
         state.counters["plays"] = plays;
+        treatment.report(state, "treatment");
+        games.report(state, "games");
         state.counters["treatment_peak_MB_1st"] = treatmentFirst;
         state.counters["treatment_peak_MB_last"] = treatmentLast;
         state.counters["treatment_resident_MB_1st"] = residentFirst;
@@ -71,6 +117,9 @@ void BM_Replay(benchmark::State& state) {
         state.counters["virtual_s_per_wall_s"] = wall > 0.0 ? virtualSeconds / wall : 0.0;
         if (treatmentLast > treatmentFirst * 1.10 || gamesLast > gamesFirst * 1.10)
             state.SkipWithError("the last play's peak memory is more than 10 % above the first's");
+        else if (treatment.grew() || games.grew())
+            state.SkipWithError("the last ten plays take more than 10 % longer, or run more than 10 % more "
+                                "actions, than the first ten");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -64,7 +65,9 @@ bool Host::prepare(std::string& error) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        m_player = std::make_unique<ScriptPlayer>(parseScript(text.str()));
+        // A line past the end of the run would keep a headless run going (nearly) for ever.
+        m_player = std::make_unique<ScriptPlayer>(
+            parseScript(text.str(), std::max(kScriptTimeLimit, m_options.seconds)));
     }
     // Relative to the current folder (the engine takes relative paths inside its writable folder).
     std::error_code failure;

@@ -7,7 +7,7 @@ namespace desktop {
 // The host's command line:
 //   --headless            no window even where there is a display
 //   --seconds S           virtual seconds to run (window: until closed; headless: 10 s by default)
-//   --script FILE         input to play (see Script.h)
+//   --script FILE         input to play (see Script.h); line times up to 3600 s, or --seconds
 //   --trace FILE          JSON-lines record of what the game did
 //   --screenshots DIR     folder for the script's screenshots (default: the current folder)
 //   --start level:N       open treatment N's first scene (level index 0 to 5)

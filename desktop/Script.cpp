@@ -96,12 +96,18 @@ bool parseDuration(Tokens& tokens, double& out, std::string& error) {
     return true;
 }
 
-bool parseLine(const std::string& text, ScriptLine& line, std::string& error) {
+bool parseLine(const std::string& text, double timeLimit, ScriptLine& line, std::string& error) {
     Tokens tokens(text);
     std::string token;
     tokens.next(token);
     if (!parseNumber(token, line.time) || line.time < 0.0) {
         error = "bad time \"" + token + "\" (expected seconds from the start)";
+        return false;
+    }
+    if (line.time > timeLimit) {
+        std::ostringstream limit;
+        limit << timeLimit;
+        error = "time \"" + token + "\" is past the limit of " + limit.str() + " s (--seconds sets a longer run)";
         return false;
     }
     std::string verb;
@@ -185,7 +191,7 @@ std::string screenshotFileName(const std::string& name) {
     return name + ".png";
 }
 
-Script parseScript(const std::string& text) {
+Script parseScript(const std::string& text, double timeLimit) {
     Script script;
     std::istringstream in(text);
     std::string raw;
@@ -198,7 +204,7 @@ Script parseScript(const std::string& text) {
         ScriptLine line;
         line.lineNumber = number;
         std::string error;
-        if (parseLine(raw, line, error))
+        if (parseLine(raw, timeLimit, line, error))
             script.lines.push_back(line);
         else
             script.errors.push_back("script line " + std::to_string(number) + ": " + error);

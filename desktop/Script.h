@@ -39,9 +39,13 @@ struct Script {
     std::vector<std::string> errors;  // one message per refused line
 };
 
-// Blank lines and lines starting with "#" are skipped. A line that does not parse is refused
-// with a message naming its number and is left out; the others still run.
-Script parseScript(const std::string& text);
+// Without --seconds a headless run lasts until the last line: no line may start later than this.
+constexpr double kScriptTimeLimit = 3600.0;
+
+// Blank lines and lines starting with "#" are skipped. A line that does not parse, or whose time
+// lies past `timeLimit` seconds, is refused with a message naming its number and is left out; the
+// others still run.
+Script parseScript(const std::string& text, double timeLimit = kScriptTimeLimit);
 
 // "name" for a verb.
 const char* verbName(ScriptVerb verb);

@@ -1,6 +1,7 @@
 #include "levels/CustomLevelLayer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "app/AudioHelper.h"
 #include "app/EncodedValues.h"
@@ -30,6 +31,22 @@ namespace {
 const char* const kRefreshUI = "REFREASH_UI";
 const char* const kEnterBackground = "APPLICATION_ENTER_BACKGROUND";
 const char* const kEnterForeground = "APPLICATION_ENTER_FOREGROUND";
+
+// A whole number from 0 to INT_MAX, blanks around it allowed.
+bool isCoinReward(const std::string& cell) {
+    const std::size_t begin = cell.find_first_not_of(" \t");
+    if (begin == std::string::npos) return false;
+    const std::size_t end = cell.find_last_not_of(" \t") + 1;
+    std::size_t i = begin + (cell[begin] == '+' ? 1 : 0);
+    if (i == end) return false;
+    long long value = 0;
+    for (; i < end; ++i) {
+        if (cell[i] < '0' || cell[i] > '9') return false;
+        value = value * 10 + (cell[i] - '0');
+        if (value > INT_MAX) return false;
+    }
+    return true;
+}
 }  // namespace
 
 engine::ValueMap CustomLevelLayer::LEVEL_INFO;
@@ -77,7 +94,17 @@ void CustomLevelLayer::fillLevelInfo() {
             continue;
         }
         engine::ValueVector values;
-        for (int col = 1; col < cols; ++col) values.emplace_back(std::string(csv->getData(row, col)));
+        for (int col = 1; col < cols; ++col) {
+            std::string cell = csv->getData(row, static_cast<unsigned int>(col));
+            if (!cell.empty() && !isCoinReward(cell)) {
+                engine::log("CustomLevelLayer: %s row %u column %d (%s): \"%s\" is no coin reward from 0 to %d; 0 "
+                            "is used",
+                            kLevelInfoFile, row, col, csv->getData(0, static_cast<unsigned int>(col)), cell.c_str(),
+                            INT_MAX);
+                cell = "0";
+            }
+            values.emplace_back(std::move(cell));
+        }
         // A key already present keeps its first row.
         LEVEL_INFO.emplace(key, engine::Value(std::move(values)));
     }
@@ -103,6 +130,9 @@ CustomLevelLayer::~CustomLevelLayer() {
         tool->m_onMoveInRect = nullptr;
         tool->m_onLeaveRect = nullptr;
     }
+    // The button is never put on stage, so the action manager holds it (and the actions its init
+    // started) until they are stopped here; a button that was shown goes with its parent.
+    if (m_pMoreGameButton && !m_pMoreGameButton->getParent()) m_pMoreGameButton->cleanup();
     engine::safeRelease(m_pMoreGameButton);
     m_pMoreGameButton = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 CSVParse* CSVParse::create(const std::string& file) {
@@ -23,28 +24,31 @@ CSVParse::~CSVParse() {
 
 bool CSVParse::loadFile(const std::string& file) {
     auto* fu = engine::FileUtils::getInstance();
-    std::vector<unsigned char> bytes = fu->getDataFromFile(fu->fullPathForFilename(file));
-    if (bytes.empty()) return false;
+    const std::string path = fu->fullPathForFilename(file);
+    std::vector<unsigned char> bytes = fu->getDataFromFile(path);
+    if (bytes.empty()) {
+        if (!path.empty() && fu->isFileExist(path)) engine::log("CSVParse: %s is empty; it gives no rows", file.c_str());
+        return false;
+    }
 
+    const std::size_t before = m_data.size();
     loadData(std::string(bytes.begin(), bytes.end()));
+    if (m_data.size() == before) engine::log("CSVParse: %s gives no rows", file.c_str());
     return true;
 }
 
 void CSVParse::loadData(const std::string& content) {
     std::size_t start = 0;
-    while (start <= content.size()) {
-        std::size_t cr = content.find('\r', start);
-        if (cr == std::string::npos && start == content.size()) break;  // nothing after the last one
-        std::size_t end = cr == std::string::npos ? content.size() : cr;
-        std::string piece = content.substr(start, end - start);
+    while (start < content.size()) {
+        std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
         start = end + 1;
-
-        std::size_t lf = piece.rfind('\n');
-        if (lf != std::string::npos) piece.erase(lf, 1);
-        if (piece.empty()) continue;
+        if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++start;
+        if (line.empty()) continue;
 
         std::vector<std::string> fields;
-        split(fields, piece);
+        split(fields, line);
         m_cols = std::max(m_cols, static_cast<int>(fields.size()));
         m_data.push_back(std::move(fields));
     }

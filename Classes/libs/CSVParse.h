@@ -7,22 +7,22 @@
 
 // Reads a comma-separated table into rows of text fields, bytes as they stand in the file.
 //
-// Rows end at a carriage return; a line feed alone does not end a row (a file with bare line
-// feeds reads as one row). In each row the last line feed is dropped, so carriage-return plus
-// line-feed files read line by line; empty rows are skipped. Fields are not trimmed; a field that
-// begins with a double quote runs to the next double quote (no escapes), and the byte after the
-// closing quote is skipped. A quoted field without its closing quote runs to the end of the row.
+// Rows end at a carriage return and line feed, a carriage return alone or a line feed alone;
+// empty rows are skipped. Fields are not trimmed; a field that begins with a double quote runs to
+// the next double quote (no escapes), and the byte after the closing quote is skipped. A quoted
+// field without its closing quote runs to the end of the row.
 class CSVParse : public engine::Ref {
 public:
-    // Reads the file with the separator ","; null (and nothing logged) when it cannot be read.
-    // The reader is autoreleased: retain it to keep it past the current frame.
+    // Reads the file with the separator ","; null when it cannot be read or is empty (only an
+    // empty file is logged here). The reader is autoreleased: retain it to keep it past the
+    // current frame.
     static CSVParse* create(const std::string& file);
 
     // An empty separator means ",".
     explicit CSVParse(const std::string& separator = ",");
     ~CSVParse() override;
 
-    // False when the file gives no data.
+    // False when the file gives no data; a file whose bytes give no row is logged.
     bool loadFile(const std::string& file);
     // Reads the rows of a whole table held in memory (appended to those read before).
     void loadData(const std::string& content);
@@ -37,6 +37,10 @@ public:
     unsigned int getRows() const { return static_cast<unsigned int>(m_data.size()); }
     // The largest number of fields of any row.
     int getCols() const { return m_cols; }
+    // The fields of that row as read (0 when it is no row).
+    unsigned int getFieldCount(unsigned int row) const {
+        return row < m_data.size() ? static_cast<unsigned int>(m_data[row].size()) : 0u;
+    }
 
     // The field's text, or "" out of range. The pointer lives as long as the reader.
     const char* getData(unsigned int row, unsigned int col) const;

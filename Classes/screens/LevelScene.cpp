@@ -151,7 +151,11 @@ void LevelScene::onEnter() {
     }
     m_bIsShowCross = false;
     SplashScreen* cover = SplashScreen::create(ADS_CROSSPROMO);
-    if (!cover) return;
+    if (!cover) {
+        engine::log("LevelScene: no advertisement cover; the voices play at once");
+        playSounds(voices);
+        return;
+    }
     // The cover is a child of the room: it never outlives it.
     cover->setCloseCallback([this, voices] { playSounds(voices); });
     addChild(cover, 400);

@@ -40,6 +40,7 @@ MapScene* MapScene::s_pLevelsOwner = nullptr;
 namespace {
 
 const char* const kRefreshUI = "REFREASH_UI";
+const char* const kBuildKey = "MapScene::build";
 
 }  // namespace
 
@@ -101,34 +102,39 @@ MapScene::~MapScene() {
 
 bool MapScene::initAsync() {
     if (!QZWidgetLayer::initAsync()) return false;
-    SplashScreen* cover = SplashScreen::create();
-    if (!cover) return false;
-    addChild(cover, 200);
-    cover->setCloseCallback([this]() { init(); });
-    loadResources(cover);
-    m_bFirstRun = getStringEncoded(StoredKeys::kEnteredFromMap, "", false).empty();
+    layCover(SplashScreen::create());
     return true;
 }
 
 bool MapScene::initAsync(ADS_TYPE kind) {
     if (!QZWidgetLayer::initAsync()) return false;
-    SplashScreen* cover = SplashScreen::create(kind);
-    if (!cover) return false;
-    addChild(cover, 200);
-    cover->setCloseCallback([this]() { init(); });
-    loadResources(cover);
-    m_bFirstRun = getStringEncoded(StoredKeys::kEnteredFromMap, "", false).empty();
+    layCover(SplashScreen::create(kind));
     return true;
 }
 
+void MapScene::layCover(SplashScreen* cover) {
+    if (cover) {
+        addChild(cover, 200);
+        cover->setCloseCallback([this]() { init(); });
+    } else {
+        // The cover's own line says why; the map must open all the same.
+        engine::log("MapScene: no loading cover; the atlases load now and the map is built once it is on stage");
+        scheduleOnce([this](float) { init(); }, 0.f, kBuildKey);
+    }
+    loadResources(cover);
+    m_bFirstRun = getStringEncoded(StoredKeys::kEnteredFromMap, "", false).empty();
+}
+
 void MapScene::loadResources(SplashScreen* cover) {
-    if (!cover) return;
-    cover->loadImageAsync("UI/0027_Vantor_Ui0.png", "UI/0027_Vantor_Ui0.plist",
-                          SplashScreen::TEXTURE_WITH_PLIST);
-    cover->loadImageAsync("UI/0027_Vantor_Ui1.png", "UI/0027_Vantor_Ui1.plist",
-                          SplashScreen::TEXTURE_WITH_PLIST);
-    cover->loadImageAsync("MapScene/map_images.png", "MapScene/map_images.plist",
-                          SplashScreen::TEXTURE_WITH_PLIST);
+    const char* const sheets[][2] = {{"UI/0027_Vantor_Ui0.png", "UI/0027_Vantor_Ui0.plist"},
+                                     {"UI/0027_Vantor_Ui1.png", "UI/0027_Vantor_Ui1.plist"},
+                                     {"MapScene/map_images.png", "MapScene/map_images.plist"}};
+    for (const auto& sheet : sheets) {
+        if (cover)
+            cover->loadImageAsync(sheet[0], sheet[1], SplashScreen::TEXTURE_WITH_PLIST);
+        else
+            SplashScreen::loadImageNow(sheet[0], sheet[1], SplashScreen::TEXTURE_WITH_PLIST);
+    }
 }
 
 bool MapScene::init() {

@@ -34,7 +34,8 @@ class SplashScreen;
 //
 // It is built in two steps: initAsync lays a loading cover and loads the atlases; the cover's
 // close callback runs init, which builds the map, glides it from the top to the bottom and to the
-// car, and only then lets the buttons work.
+// car, and only then lets the buttons work. Without a cover (its picture could not be made) the
+// atlases load at once and init runs in the map's first frame on stage.
 //
 // Numbering: buttons, stored progress and s_whichLevelCompleted count map positions (the heart
 // transplant first, the chest surgery second); go2LevelScene swaps 0 and 1 into level indices.
@@ -109,6 +110,7 @@ public:
     void initLevelParticles();
     void initTouchListener();
     void initUI();
+    // With no cover the atlases load at once.
     void loadResources(SplashScreen* cover);
 
     // The level buttons of the map built last, by map position (retained).
@@ -146,6 +148,8 @@ protected:
     MapScene() = default;
 
 private:
+    // The rest of initAsync with the cover made for it, or none.
+    void layCover(SplashScreen* cover);
     // Steps 1 to 6 of init; false at the first failure.
     bool build();
     // The level-up when the treatment just completed is the one after the stored progress.

@@ -146,15 +146,22 @@ void SplashScreen::loadImageAsync(const std::string& picture, const std::string&
     const bool withPlist = type == TEXTURE_WITH_PLIST;
     engine::TextureCache::getInstance()->addImageAsync(
         picture, [self, picture, plist, withPlist](engine::Texture2D* texture) {
-            if (withPlist) {
-                if (!texture)
-                    engine::log("SplashScreen: %s did not load; the frames of %s are not added",
-                                picture.c_str(), plist.c_str());
-                else if (!plist.empty())
-                    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
-            }
+            if (withPlist) addFrames(picture, plist, texture);
             self->onImageLoaded();
         });
+}
+
+void SplashScreen::loadImageNow(const std::string& picture, const std::string& plist, TextureResType type) {
+    if (picture.empty()) return;
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(picture);
+    if (type == TEXTURE_WITH_PLIST) addFrames(picture, plist, texture);
+}
+
+void SplashScreen::addFrames(const std::string& picture, const std::string& plist, engine::Texture2D* texture) {
+    if (!texture)
+        engine::log("SplashScreen: %s did not load; the frames of %s are not added", picture.c_str(), plist.c_str());
+    else if (!plist.empty())
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist, texture);
 }
 
 void SplashScreen::onImageLoaded() {

@@ -54,6 +54,10 @@ public:
     // One counted asynchronous picture load; an empty name does nothing.
     void loadImageAsync(const std::string& picture, const std::string& plist = std::string(),
                         TextureResType type = TEXTURE_ONLY);
+    // What loadImageAsync loads, at once and uncounted: for a caller whose cover could not be
+    // made. An empty name does nothing.
+    static void loadImageNow(const std::string& picture, const std::string& plist = std::string(),
+                             TextureResType type = TEXTURE_ONLY);
     // One counted asynchronous skeletal-animation file load; an empty name does nothing.
     void loadArmatureFileAsync(const std::string& file);
     // Starts the close watch without a load.
@@ -82,6 +86,8 @@ protected:
     friend T* engine::createWithInit(Args&&... args);
 
 private:
+    // The frames of the plist cut from the loaded texture (logged when the texture did not load).
+    static void addFrames(const std::string& picture, const std::string& plist, engine::Texture2D* texture);
     void onImageLoaded();
     void installAdCallbacks();
 

@@ -202,6 +202,18 @@ TEST(HostRun, WithoutJavaTheBridgesAnswerNeutrallyAndNothingReachesTheStandins) 
     EXPECT_NE(run.stderrText.find("clinic: 120 frames, 2.00 virtual s"), std::string::npos) << run.stderrText;
 }
 
+TEST(HostRun, AScriptLineAtAHugeTimeIsRefusedAndTheRunEnds) {
+    HostRunner host;
+    host.writeFile("play.txt", "0.5 back\n1e300 tap 5 5\n");
+    RunResult run = host.run({"--headless", "--no-java", "--script", "play.txt", "--trace", "trace.jsonl"});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_NE(find(run.trace, "log", "text",
+                   "script line 2: time \"1e300\" is past the limit of 3600 s (--seconds sets a longer run)"),
+              nullptr);
+    // One second past the last line that was taken.
+    EXPECT_NE(run.stderrText.find("clinic: 90 frames, 1.50 virtual s"), std::string::npos) << run.stderrText;
+}
+
 TEST(HostRun, TheSameScriptGivesTheSameTrace) {
     // Two first launches, each with stored values of its own (a second launch in the same folder
     // finds the first-run values already stored).

@@ -66,6 +66,8 @@ TEST(HostScript, RefusesBadLinesWithTheirNumberAndKeepsTheRest) {
         {"x tap 1 2", "bad time"},
         {"-1 back", "bad time"},
         {"nan back", "bad time"},
+        {"1e300 tap 5 5", "time \"1e300\" is past the limit of 3600 s (--seconds sets a longer run)"},
+        {"3600.01 back", "past the limit of 3600 s"},
         {"1", "verb is missing"},
         {"1 jump", "unknown verb \"jump\""},
         {"1 TAP 1 2", "unknown verb"},
@@ -98,6 +100,20 @@ TEST(HostScript, RefusesBadLinesWithTheirNumberAndKeepsTheRest) {
         EXPECT_EQ(script.lines[0].verb, ScriptVerb::Back);
         EXPECT_EQ(script.lines[1].verb, ScriptVerb::Shake);
     }
+}
+
+TEST(HostScript, TimesUpToTheLimitAreTaken) {
+    desktop::Script script = desktop::parseScript("3600 back\n");
+    EXPECT_TRUE(script.errors.empty());
+    ASSERT_EQ(script.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(script.lines[0].time, 3600.0);
+
+    script = desktop::parseScript("5000 back\n7200.5 shake\n", 7200.0);  // a longer --seconds
+    ASSERT_EQ(script.lines.size(), 1u);
+    EXPECT_EQ(script.lines[0].verb, ScriptVerb::Back);
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0],
+              "script line 2: time \"7200.5\" is past the limit of 7200 s (--seconds sets a longer run)");
 }
 
 TEST(HostScript, OrdersByTimeKeepingFileOrderForEqualTimes) {

@@ -13,6 +13,7 @@
 #include "desktop/GameHooks.h"
 #include "desktop/Host.h"
 #include "desktop/SceneQuery.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -391,6 +392,10 @@ void Soak::stop() {
 
 double Soak::virtualSeconds() const {
     return m_impl->host ? m_impl->host->virtualSeconds() : 0.0;
+}
+
+std::size_t Soak::runningActions() {
+    return engine::Director::getInstance()->getActionManager()->getNumberOfRunningActions();
 }
 
 double peakMemoryMB() {

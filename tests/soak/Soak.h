@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     void stop();
 
     double virtualSeconds() const;
+    // The actions the engine runs now, on and off stage.
+    static std::size_t runningActions();
 
 private:
     struct Impl;

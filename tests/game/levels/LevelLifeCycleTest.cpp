@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/EncodedValues.h"
+#include "engine/actions/ActionManager.h"
 #include "app/StoredKeys.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
@@ -92,6 +93,36 @@ TEST_F(LevelLifeCycleTest, LevelTableKeepsFirstRowsAndIsReadOncePerProcess) {
     { engine::RefPtr<ProbeLevel> third(ProbeLevel::createAsync(0)); }
     EXPECT_EQ(CustomLevelLayer::getToolReward("level1_1", 1), 5);
     files->setSearchPaths(paths);
+}
+
+TEST_F(LevelLifeCycleTest, BadNumbersOfTheLevelTableAreLoggedAndReadAsNoReward) {
+    auto* files = engine::FileUtils::getInstance();
+    const auto paths = files->getSearchPaths();
+    CustomLevelLayer::LEVEL_INFO.clear();
+    files->setSearchPaths({dataPath("badnumbers"), paths.front(), paths.back()});  // line feeds alone
+    clearLog();
+    { engine::RefPtr<ProbeLevel> layer(ProbeLevel::createAsync(0)); }
+    files->setSearchPaths(paths);
+
+    const struct {
+        const char* key;
+        int tool;
+        int reward;
+    } rewards[] = {{"level1_1", 1, 0}, {"level1_1", 2, 0}, {"level1_1", 3, 0}, {"level1_1", 4, 7},
+                   {"level1_2", 1, 12}, {"level1_2", 2, 0}, {"level1_2", 3, 4},  {"level1_2", 4, 0}};
+    for (const auto& r : rewards)
+        EXPECT_EQ(CustomLevelLayer::getToolReward(r.key, r.tool), r.reward) << r.key << " tool " << r.tool;
+    const char* bad[] = {
+        "row 1 column 1 (r1): \"abc\"", "row 1 column 2 (r2): \"99999999999\"", "row 1 column 3 (r3): \"-5\"",
+        "row 2 column 2 (r2): \"1e3\""};
+    for (const char* cell : bad)
+        EXPECT_EQ(logCount(std::string("CustomLevelLayer: Levels/Level_info.csv ") + cell +
+                           " is no coin reward from 0 to 2147483647; 0 is used"),
+                  1)
+            << cell;
+    EXPECT_FALSE(logContains("(r4)"));  // 7 and an empty cell are no bad numbers
+    EXPECT_FALSE(logContains("\" 12 \""));
+    CustomLevelLayer::LEVEL_INFO.clear();
 }
 
 TEST_F(LevelLifeCycleTest, SceneIsBuiltInTheFrameTheLastLoadEnds) {
@@ -255,6 +286,29 @@ TEST_F(LevelLifeCycleTest, SkipButtonBringsAMoreGamesButtonThatIsNotOnStage) {
     ProbeLevel::Options bare;
     bare.layout = "";
     EXPECT_EQ(stage(ProbeLevel::createBuilt(bare))->getMoreGameButton(), nullptr);
+}
+
+TEST_F(LevelLifeCycleTest, TheMoreGamesButtonAndItsActionsGoWithTheLayer) {
+    engine::ActionManager* actions = director()->getActionManager();
+    bool destroyed = false;
+    engine::RefPtr<QRVMoreGameButton> button;
+    std::size_t before = 0;
+    {
+        runEmptyScene();
+        before = actions->getNumberOfRunningActions();
+        ProbeLevel* level = stage(ProbeLevel::createBuilt());
+        level->m_destroyed = &destroyed;
+        button.reset(level->getMoreGameButton());
+        ASSERT_TRUE(button);
+        // Its init starts an action while it is off stage.
+        EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
+    }
+    runEmptyScene();
+    stepFrames(2);
+    ASSERT_TRUE(destroyed);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(button->getReferenceCount(), 1u);  // nothing but this test holds it
+    EXPECT_EQ(actions->getNumberOfRunningActions(), before);
 }
 
 TEST_F(LevelLifeCycleTest, AMissingLayoutFailsTheBuild) {

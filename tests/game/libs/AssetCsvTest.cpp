@@ -1,5 +1,5 @@
-// Every table of the asset pack must end its rows with carriage returns: the reader does not
-// end a row at a bare line feed, so such a file reads as one long row.
+// Every table of the asset pack reads as a header and rows with a cell for each header column
+// (the tool bar skips a shorter row).
 #include <ftw.h>
 #include <gtest/gtest.h>
 
@@ -21,19 +21,15 @@ int collect(const char* path, const struct stat*, int type, struct FTW*) {
 
 }  // namespace
 
-TEST(AssetCsvTest, EveryTableEndsItsRowsWithCarriageReturns) {
+TEST(AssetCsvTest, EveryTableHasAHeaderAndFullRows) {
     const std::string assets = engine::FileUtils::getInstance()->getSearchPaths().at(0);
     ASSERT_EQ(::nftw(assets.c_str(), &collect, 16, FTW_PHYS), 0) << assets;
+    ASSERT_FALSE(g_found.empty()) << assets;
     for (const auto& path : g_found) {
-        std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-                ADD_FAILURE() << path << ": bare line feed at byte " << i;
-                break;
-            }
-        }
         CSVParse csv;
         ASSERT_TRUE(csv.loadFile(path)) << path << " is empty";
-        EXPECT_GE(csv.getRows(), 1u) << path;
+        EXPECT_GE(csv.getRows(), 2u) << path;
+        for (unsigned int row = 1; row < csv.getRows(); ++row)
+            EXPECT_EQ(csv.getFieldCount(row), csv.getFieldCount(0)) << path << " row " << row;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/storage/TempDir.h"
 
@@ -45,18 +46,19 @@ TEST(CsvParseTest, CarriageReturnLineFeedTableReadsByColumnName) {
     engine::AutoreleasePool::getInstance()->clear();
 }
 
-TEST(CsvParseTest, RowsEndAtCarriageReturnsOnly) {
+TEST(CsvParseTest, RowsEndAtAnyLineEnd) {
     struct Case {
         const char* name;
         std::string content;
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {"bare line feeds make one row", "name,page\nscalpel,1\n", {{"name", "page\nscalpel", "1"}}},
-        {"blank lines give no row", "a,b\r\n\r\n\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
-        {"last line without an end", "a,b\r\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"line feeds alone", "name,page\nscalpel,1\n", {{"name", "page"}, {"scalpel", "1"}}},
         {"carriage returns alone", "a\rb\r", {{"a"}, {"b"}}},
-        {"only the last line feed of a row goes", "\na\n\nb\r", {{"\na\nb"}}},
+        {"mixed line ends", "a,b\r\nc,d\ne,f\rg,h", {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}},
+        {"blank lines give no row", "a,b\r\n\r\n\n\r\nc,d\r\n", {{"a", "b"}, {"c", "d"}}},
+        {"last line without an end", "a,b\nc,d", {{"a", "b"}, {"c", "d"}}},
+        {"a line feed then a carriage return is two ends", "a\n\rb", {{"a"}, {"b"}}},
         {"short rows leave empty cells", "a,b,c\r\nd\r\n", {{"a", "b", "c"}, {"d", "", ""}}},
     };
     for (const auto& c : cases) {
@@ -64,6 +66,40 @@ TEST(CsvParseTest, RowsEndAtCarriageReturnsOnly) {
         csv.loadData(c.content);
         EXPECT_EQ(rowsOf(csv), c.rows) << c.name;
     }
+}
+
+TEST(CsvParseTest, LineFeedTableReadsByColumnName) {
+    clinic_test::TempDir dir;
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("name,page\nscalpel,1\nswab\n", dir.path() + "t.csv"));
+    CSVParse* csv = CSVParse::create(dir.path() + "t.csv");
+    ASSERT_NE(csv, nullptr);
+    EXPECT_EQ(csv->getRows(), 3u);
+    EXPECT_STREQ(csv->getDatas(1, "page"), "1");
+    EXPECT_EQ(csv->getFieldCount(1), 2u);
+    EXPECT_EQ(csv->getFieldCount(2), 1u);
+    EXPECT_EQ(csv->getFieldCount(3), 0u);
+    engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST(CsvParseTest, AFileThatGivesNoRowsIsLogged) {
+    clinic_test::TempDir dir;
+    auto* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files->writeStringToFile("\r\n\n\r", dir.path() + "blank.csv"));
+    ASSERT_TRUE(files->writeStringToFile("", dir.path() + "empty.csv"));
+
+    std::vector<std::string> logs;
+    const int sink = engine::Log::addSink([&](const engine::LogLine& l) { logs.push_back(l.text); });
+    CSVParse* blank = CSVParse::create(dir.path() + "blank.csv");
+    CSVParse* empty = CSVParse::create(dir.path() + "empty.csv");
+    CSVParse* missing = CSVParse::create(dir.path() + "missing.csv");
+    engine::Log::removeSink(sink);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->getRows(), 0u);
+    EXPECT_EQ(empty, nullptr);
+    EXPECT_EQ(missing, nullptr);  // the caller says what it cannot read
+    EXPECT_EQ(logs, (std::vector<std::string>{"CSVParse: " + dir.path() + "blank.csv gives no rows",
+                                              "CSVParse: " + dir.path() + "empty.csv is empty; it gives no rows"}));
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 TEST(CsvParseTest, FieldSplitting) {

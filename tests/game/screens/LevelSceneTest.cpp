@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "libs/QZTouchableSprite.h"
 #include "tests/engine/storage/TempDir.h"
+#include "tests/support/BadCoverPicture.h"
 #include "tests/game/screens/RoomFixture.h"
 #include "tests/game/screens/TestLevel.h"
 
@@ -367,6 +368,19 @@ TEST_F(LevelSceneTest, CrossPromotionCoverHoldsTheVoicesUntilItCloses) {
     ASSERT_NE(openRoom(1), nullptr);
     EXPECT_EQ(find("__SplashScreen__"), nullptr);
     EXPECT_NEAR(firstVoiceAt(), 0.0, kTolerance);
+}
+
+TEST_F(LevelSceneTest, WithoutItsCrossPromotionCoverTheRoomPlaysAtOnce) {
+    const clinic_test::BadCoverPicture bad;
+    ASSERT_TRUE(bad.written());
+    LevelScene* room = openRoom(0, true);
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(find("__SplashScreen__"), nullptr);
+    EXPECT_EQ(logCount("LevelScene: no advertisement cover; the voices play at once"), 1);
+    step(0.1);
+    ASSERT_FALSE(effectsPlayed().empty());
+    EXPECT_NEAR(firstVoiceAt(), 0.0, kTolerance);
+    EXPECT_NEAR(stepUntilSceneChange(15.0), 8.3, kTolerance);  // the voices end, the room is left
 }
 
 TEST_F(LevelSceneTest, CloseButtonEntersOnATouchOnIt) {

@@ -50,13 +50,24 @@ ToolPageControl* ToolPageControl::create(const std::string& csvFile, float heigh
         engine::log("ToolPageControl: cannot read tools file %s; the bar has no tools", csvFile.c_str());
         return bar;
     }
+    if (table->getRows() < 2)
+        engine::log("ToolPageControl: tools file %s has no tool rows; the bar has no tools", csvFile.c_str());
     ToolManager* manager = ToolManager::getInstance();
+    bool first = true;
     for (unsigned int r = 1; r < table->getRows(); ++r) {
+        const std::string missing = ToolRow::missingColumns(*table, r);
+        if (!missing.empty()) {
+            engine::log("ToolPageControl: tools file %s row %u has %u of %u columns (missing %s); row skipped",
+                        csvFile.c_str(), r, table->getFieldCount(r), table->getFieldCount(0), missing.c_str());
+            continue;
+        }
         const ToolRow row = ToolRow::read(*table, r);
         QZTool* tool = row.createTool();
         if (!tool) continue;  // "normal image shold not be nullptr!" logged
         manager->registerTool(tool);
-        if (r != 1) tool->setEnable(false);
+        // The first tool the bar offers starts enabled; the level enables the others in turn.
+        if (!first) tool->setEnable(false);
+        first = false;
         bar->addTool(tool, row.page - 1);
         bar->setToolOffset(tool, row.offset);
         engine::log("===>tool %s position: %.f, %.f", tool->getName().c_str(), tool->getPositionX(),

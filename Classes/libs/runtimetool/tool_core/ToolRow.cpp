@@ -97,6 +97,17 @@ ToolRow ToolRow::read(const CSVParse& table, unsigned int row) {
     return r;
 }
 
+std::string ToolRow::missingColumns(const CSVParse& table, unsigned int row) {
+    std::string missing;
+    for (unsigned int c = table.getFieldCount(row); c < table.getFieldCount(0); ++c) {
+        const std::string name = table.getData(0, c);
+        if (name.empty()) continue;  // a column without a name is read by nobody
+        if (!missing.empty()) missing += ", ";
+        missing += name;
+    }
+    return missing;
+}
+
 QZTool* ToolRow::createTool() const {
     QZTool* tool = QZTool::create(defaultImg, selectImg, useImg);
     if (!tool) return nullptr;

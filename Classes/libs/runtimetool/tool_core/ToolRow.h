@@ -39,6 +39,9 @@ struct ToolRow {
 
     // Row 1 is the first row after the header.
     static ToolRow read(const CSVParse& table, unsigned int row);
+    // The named header columns that the row has no cell for, separated by ", "; empty when the
+    // row is complete.
+    static std::string missingColumns(const CSVParse& table, unsigned int row);
 
     // A configured tool (names registered with ToolManager's lists, ToolBean set), not yet
     // registered as a tool; null when defaultImg is empty.

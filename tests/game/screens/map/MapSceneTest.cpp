@@ -14,6 +14,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "tests/support/BadCoverPicture.h"
 #include "tests/game/screens/map/MapFixture.h"
 
 using engine::Vec2;
@@ -183,6 +184,31 @@ TEST_F(MapSceneTest, EnteringPlaysTheMapMusicAndSendsTheMapEvent) {
     ASSERT_FALSE(music.empty());
     EXPECT_EQ(music.back(), MapScene::kMusic);
     EXPECT_TRUE(logContains("label: vantor1.0_map"));
+}
+
+TEST_F(MapSceneTest, AnUndecodableCoverPictureLeavesTheCoverOutAndTheMapOpens) {
+    const clinic_test::BadCoverPicture bad;
+    ASSERT_TRUE(bad.written());
+    for (bool advertised : {false, true}) {
+        SCOPED_TRACE(advertised ? "with an advertisement kind" : "plain");
+        clearLog();
+        engine::Scene* scene = advertised ? MapScene::createScene(ADS_CROSSPROMO) : MapScene::createScene();
+        ASSERT_NE(scene, nullptr);
+        MapScene* map = mapIn(scene);
+        ASSERT_NE(map, nullptr);
+        EXPECT_FALSE(map->isBuilt());  // not before it is on stage
+        EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("car_1_4.png"), nullptr);
+        runScene(scene);
+        stepFrames(1);
+        EXPECT_EQ(find(SplashScreen::kNodeName), nullptr);
+        EXPECT_TRUE(map->isBuilt());
+        EXPECT_NE(map->getCar(), nullptr);
+        EXPECT_EQ(logCount("SplashScreen: ui_loading.jpg could not be made; no cover"), 1);
+        EXPECT_EQ(logCount("MapScene: no loading cover; the atlases load now and the map is built once it is on "
+                           "stage"),
+                  1);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    }
 }
 
 TEST_F(MapSceneTest, AMissingGroupLeavesThePartlyBuiltMapAndTheCoverStillCloses) {

@@ -8,6 +8,7 @@
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/render/Image.h"
 #include "libs/runtimetool/tool_core/ToolPageControl.h"
+#include "tests/engine/storage/TempDir.h"
 #include "tests/game/libs/runtimetool/tool_core/ToolTestSupport.h"
 
 namespace tool_test {
@@ -158,6 +159,46 @@ TEST_F(ToolPageControlTest, MissingFileGivesAnEmptyBar) {
     touchUp(kEmptyBar + engine::Vec2(-50.f, 0.f));
     EXPECT_EQ(touchesBelow, 0);
     EXPECT_EQ(b->getCurPageIndex(), 0);
+}
+
+// The fixture's table with line feeds alone, a short first row and a bad row in the middle.
+TEST_F(ToolPageControlTest, ShortRowsAreLoggedAndSkipped) {
+    const std::string table =
+        engine::FileUtils::getInstance()->getStringFromFile(std::string(CLINIC_TEST_DATA_DIR) + "/data/tools.csv");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < table.size(); start = end + 2) {
+        end = table.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(table.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 6u);
+    clinic_test::TempDir dir;
+    const std::string file = dir.path() + "short.csv";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(
+        lines[0] + "\n,n.png,s.png\n" + lines[1] + "\n" + lines[2] + "\nx\n" + lines[3] + "\n" + lines[5] + "\n",
+        file));
+
+    bar = makeBar(file);
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> names;
+    for (Tool* t : bar->m_tools) names.push_back(t->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"scalpel", "forceps", "tweezers", "gauze"}));
+    for (Tool* t : bar->m_tools) EXPECT_EQ(t->isEnable(), t->getName() == "scalpel") << t->getName();
+    EXPECT_EQ(logCount("ToolPageControl: tools file " + file +
+                       " row 1 has 3 of 26 columns (missing useImg, page, isTool, defaultEffect, beforeEffect, "
+                       "usingEffect, afterEffect, clickEffect, logic, clickLogicDown, particle, boneName, "
+                       "boneCount, soundClickEnd, soundClick, toolName, anchorPoint, dragPoint, responsePoint, "
+                       "actionPoint, offset, targetPath, brushPath); row skipped"),
+              1);
+    EXPECT_TRUE(logContains("tools file " + file + " row 4 has 1 of 26 columns (missing defaultImg, selectImg,"));
+
+    // A header alone gives an empty bar, and says so.
+    const std::string headerOnly = dir.path() + "header.csv";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(lines[0] + "\n", headerOnly));
+    ToolPageControl* empty = makeBar(headerOnly);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->m_tools.empty());
+    EXPECT_EQ(logCount("ToolPageControl: tools file " + headerOnly + " has no tool rows; the bar has no tools"), 1);
 }
 
 TEST_F(ToolPageControlTest, LoadToolConfigEmptiesTheListAndReadsListsOfLists) {
