@@ -126,19 +126,8 @@ void eachNode(engine::Node* node, const F& f) {
     for (engine::Node* child : node->getChildren()) eachNode(child, f);
 }
 
-// Loads complete on the next frame: a scene never waits on the worker thread.
-class ScreensTest : public clinic::test::EngineTest,
-                    public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->setSynchronousForTests(false);
-        EngineTest::TearDown();
-    }
-};
+class ScreensTest : public clinic::test::SyncLoadTest,
+                    public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
 
 TEST_P(ScreensTest, OpensWithItsBarAndButtonsOnScreenAndIsPictured) {
     const Frame& frame = kFrames[std::get<0>(GetParam())];

@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventKeyboard.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 
@@ -116,6 +117,16 @@ private:
     int m_sinkId = 0;
     // A fresh writable folder per test, so stored values never leak between tests or runs.
     std::string m_writableDir;
+};
+
+// EngineTest whose texture loads complete on the next frame, so that a scene never waits on the
+// worker thread. The setting goes with the cache at the end of every test.
+class SyncLoadTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::TextureCache::getInstance()->setSynchronousForTests(true);
+    }
 };
 
 }  // namespace test

@@ -15,19 +15,8 @@ namespace {
 
 using clinic::test::sceneCatalogue;
 
-// Loads complete on the next frame, as in the level tests: a scene never waits on the worker thread.
-class SceneCatalogueTest : public clinic::test::EngineTest,
-                           public ::testing::WithParamInterface<std::size_t> {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->setSynchronousForTests(false);
-        EngineTest::TearDown();
-    }
-};
+class SceneCatalogueTest : public clinic::test::SyncLoadTest,
+                           public ::testing::WithParamInterface<std::size_t> {};
 
 // Each screen opens to its own layer, plays on to its busy moment and still draws.
 TEST_P(SceneCatalogueTest, OpensToItsLayerAndPlaysToItsBusyMoment) {

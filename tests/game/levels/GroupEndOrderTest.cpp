@@ -49,19 +49,14 @@ void PrintTo(const GroupEndCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class GroupEndOrderTest : public clinic::test::EngineTest, public ::testing::WithParamInterface<GroupEndCase> {
+class GroupEndOrderTest : public clinic::test::SyncLoadTest, public ::testing::WithParamInterface<GroupEndCase> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
     void TearDown() override {
         engine::AudioEngine::setCallObserver(nullptr);
         engine::UserDefault::setWriteObserver(nullptr);
         if (m_sink) engine::Log::removeSink(m_sink);
         m_keep.reset();
-        engine::TextureCache::getInstance()->setSynchronousForTests(false);
-        EngineTest::TearDown();
+        SyncLoadTest::TearDown();
     }
 
     void startRecording() {

@@ -31,17 +31,8 @@ void PrintTo(const PickerScene& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PickerScenesTest : public clinic::test::EngineTest, public ::testing::WithParamInterface<PickerScene> {
+class PickerScenesTest : public clinic::test::SyncLoadTest, public ::testing::WithParamInterface<PickerScene> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::TextureCache::getInstance()->setSynchronousForTests(true);
-    }
-    void TearDown() override {
-        engine::TextureCache::getInstance()->setSynchronousForTests(false);
-        EngineTest::TearDown();
-    }
-
     // The scene's layer, opened through the scene catalogue.
     namespaceQZ::QZWidgetLayer* open(const char* name) {
         for (const auto& scene : clinic::test::sceneCatalogue())
