@@ -35,6 +35,25 @@ Decoded decode(const Bytes& bytes) {
     return d;
 }
 
+// A file and the words its refusal must hold (none for a file that must decode).
+struct Refusal {
+    const char* name;
+    Bytes bytes;
+    std::string reason;
+};
+
+// Each is refused with its reason and nothing is printed.
+void expectRefused(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        Decoded d = decode(c.bytes);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(d.ok);
+        EXPECT_THAT(d.error, HasSubstr(c.reason));
+    }
+}
+
 // --- PNG files written with libpng (the writer only sees valid input) ---
 
 struct PngKind {
@@ -156,12 +175,7 @@ TEST(ImageDecode, DamagedPngsAreRefusedWithAReason) {
     ASSERT_NE(ihdr, std::string::npos);
     ASSERT_NE(idat, std::string::npos);
 
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        std::string reason;
-    };
-    std::vector<Case> cases;
+    std::vector<Refusal> cases;
     cases.push_back({"cut in the pixel data", Bytes(good.begin(), good.begin() + long(idat + 40)), "file ends early"});
     Bytes badCrc = good;
     badCrc[ihdr + 8 + 13] ^= 0x55;
@@ -176,14 +190,7 @@ TEST(ImageDecode, DamagedPngsAreRefusedWithAReason) {
     cases.push_back({"wider than 8192", wide, "picture size 8193x1 out of range"});
     cases.push_back({"signature only", Bytes(good.begin(), good.begin() + 8), "file ends early"});
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::internal::CaptureStderr();
-        Decoded d = decode(c.bytes);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_FALSE(d.ok);
-        EXPECT_THAT(d.error, HasSubstr(c.reason));
-    }
+    expectRefused(cases);
 }
 
 // --- JPEG files written with libjpeg (the writer only sees valid input) ---
@@ -299,12 +306,7 @@ TEST(ImageDecode, DamagedJpegsAreRefusedWithAReasonAndStrayBytesPassedOver) {
     const Bytes manyScans = writeJpeg({JCS_GRAYSCALE, 1, 8, 8, {90}, JCS_UNKNOWN, script});
     const Bytes fewScans = writeJpeg({JCS_GRAYSCALE, 1, 8, 8, {90}, JCS_UNKNOWN, {script.begin(), script.begin() + 21}});
 
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        std::string reason;
-    };
-    std::vector<Case> refused;
+    std::vector<Refusal> refused;
     refused.push_back({"cut in the middle", Bytes(good.begin(), good.begin() + long(good.size() / 2)),
                        "Premature end of JPEG file"});
     Bytes tooManyCodes = good;
@@ -323,14 +325,7 @@ TEST(ImageDecode, DamagedJpegsAreRefusedWithAReasonAndStrayBytesPassedOver) {
     refused.push_back({"631 scans", manyScans, "more than 500 scans"});
     refused.push_back({"start and end markers only", {0xFF, 0xD8, 0xFF, 0xD9}, "JPEG datastream contains no image"});
 
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.name);
-        testing::internal::CaptureStderr();
-        Decoded d = decode(c.bytes);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_FALSE(d.ok);
-        EXPECT_THAT(d.error, HasSubstr(c.reason));
-    }
+    expectRefused(refused);
 
     const std::vector<std::size_t> scans = [&] {
         std::vector<std::size_t> at;
@@ -343,12 +338,12 @@ TEST(ImageDecode, DamagedJpegsAreRefusedWithAReasonAndStrayBytesPassedOver) {
     strayBetweenScans.insert(strayBetweenScans.begin() + long(scans[5]), {0x12, 0x34, 0x56});
     Bytes trailing = good;
     trailing.insert(trailing.end(), {0xFF, 0xD8, 0x00, 0x01, 0x02});
-    const Case passed[] = {
+    const Refusal passed[] = {
         {"21 scans", fewScans, ""},
         {"stray bytes between two scans", strayBetweenScans, ""},
         {"bytes after the end marker", trailing, ""},
     };
-    for (const Case& c : passed) {
+    for (const Refusal& c : passed) {
         SCOPED_TRACE(c.name);
         testing::internal::CaptureStderr();
         Decoded d = decode(c.bytes);
