@@ -25,28 +25,49 @@ namespace namespaceQZ {
 namespace {
 
 // Writes what a reader would not give back as written as character references: a carriage
-// return (a parser turns it into a line feed) and a value of white space only (read as no text).
+// return (a parser turns it into a line feed), a value of white space only (read as no text) and
+// the white space of an attribute (the escaped form's key).
 class StorePrinter : public tinyxml2::XMLPrinter {
 public:
     bool Visit(const tinyxml2::XMLText& text) override {
         const char* value = text.Value();
         bool blank = *value != '\0';
-        bool hasReturn = false;
-        for (const char* c = value; *c; ++c) {
-            blank = blank && std::isspace(static_cast<unsigned char>(*c));
-            hasReturn = hasReturn || *c == '\r';
-        }
-        if (text.CData() || (!blank && !hasReturn)) return XMLPrinter::Visit(text);
+        for (const char* c = value; *c; ++c) blank = blank && std::isspace(static_cast<unsigned char>(*c));
+        if (text.CData() || (!blank && !std::strchr(value, '\r'))) return XMLPrinter::Visit(text);
         PushText("");  // seals the element and keeps the closing tag on the text's line
+        writeEscaped(value, blank ? " \t\n\v\f\r" : "\r");
+        return true;
+    }
+
+    bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute* attribute) override {
+        bool plain = true;
+        for (const tinyxml2::XMLAttribute* a = attribute; a; a = a->Next())
+            plain = plain && !std::strpbrk(a->Value(), "\t\n\r");
+        if (plain) return XMLPrinter::VisitEnter(element, attribute);
+        const tinyxml2::XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
+        OpenElement(element.Name(), parent ? CompactMode(*parent) : false);
+        for (; attribute; attribute = attribute->Next()) {
+            Putc(' ');
+            Write(attribute->Name());
+            Write("=\"");
+            writeEscaped(attribute->Value(), "\t\n\r");
+            Putc('"');
+        }
+        return true;
+    }
+
+private:
+    // The markup characters as entities, those of `asReferences` as "&#N;", the rest as they are.
+    void writeEscaped(const char* value, const char* asReferences) {
         for (const char* c = value; *c; ++c) {
-            const unsigned char u = static_cast<unsigned char>(*c);
             if (*c == '&') Write("&amp;");
             else if (*c == '<') Write("&lt;");
             else if (*c == '>') Write("&gt;");
-            else if (*c == '\r' || (blank && std::isspace(u))) Write(("&#" + std::to_string(u) + ";").c_str());
+            else if (*c == '"') Write("&quot;");
+            else if (std::strchr(asReferences, *c))
+                Write(("&#" + std::to_string(static_cast<unsigned char>(*c)) + ";").c_str());
             else Write(c, 1);
         }
-        return true;
     }
 };
 

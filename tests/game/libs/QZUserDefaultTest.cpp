@@ -131,17 +131,21 @@ TEST_F(QZUserDefaultTest, SettingAKeyAgainReplacesItInPlace) {
     EXPECT_EQ(elementNames().size(), 2u);
 }
 
-TEST_F(QZUserDefaultTest, TextsOfWhiteSpaceAndCarriageReturnsReadBackAsWrittenAfterAReopen) {
+TEST_F(QZUserDefaultTest, TextsAndKeysOfWhiteSpaceAndCarriageReturnsReadBackAsWrittenAfterAReopen) {
     const std::vector<std::string> values = {"  ", "\t", "\v", "\r", "a\rb", "\r\n", " x ", "<&>"};
     auto* store = QZUserDefault::getInstance();
     for (std::size_t i = 0; i < values.size(); ++i)
         store->setStringForKey(("text" + std::to_string(i)).c_str(), values[i]);
     EXPECT_NE(fileText().find("<text0>&#32;&#32;</text0>"), std::string::npos) << fileText();
     EXPECT_NE(fileText().find("<text4>a&#13;b</text4>"), std::string::npos) << fileText();
+    // A key that is no element name is an attribute of the escaped form: its white space is kept too.
+    store->setStringForKey("two\r\nlines\tand a tab", "kept");
+    EXPECT_NE(fileText().find("key=\"two&#13;&#10;lines&#9;and a tab\""), std::string::npos) << fileText();
     QZUserDefault::destroy();
     store = QZUserDefault::getInstance();
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(store->getStringForKey(("text" + std::to_string(i)).c_str(), "default"), values[i]) << i;
+    EXPECT_EQ(store->getStringForKey("two\r\nlines\tand a tab", "default"), "kept");
 }
 
 TEST_F(QZUserDefaultTest, TheDigitLedWayPointKeyIsItsOwnElementNameAndRoundTrips) {
