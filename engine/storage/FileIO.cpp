@@ -134,7 +134,9 @@ bool FileIO::writeFile(const std::string& path, const void* data, std::size_t si
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        log("FileUtils: cannot write %s: %s", path.c_str(), std::strerror(error));
+        errno = error;
         return false;
     }
     bool ok = writeAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
@@ -156,15 +158,22 @@ bool FileIO::writeFile(const std::string& path, const void* data, std::size_t si
 
 void FileIO::removeLeftoverTemporaries(const std::string& path) {
     const std::string dir = folderOf(path);
-    const std::string prefix = path.substr(path.rfind('/') + 1) + ".tmp";
+    const std::string base = path.substr(path.rfind('/') + 1);
+    const auto allDigits = [](const std::string& s) {
+        return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string::npos;
+    };
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     int removed = 0;
     while (struct dirent* e = ::readdir(d)) {
+        // "<file>.tmp<pid>", or "<file>.damaged-N.tmp<pid>" of a damaged copy being kept.
         const std::string name = e->d_name;
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        const std::size_t tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos || name.compare(0, base.size(), base) != 0 || tmp < base.size()) continue;
+        const std::string middle = name.substr(base.size(), tmp - base.size());
+        const std::string digits = name.substr(tmp + 4);
+        const bool copy = middle.compare(0, 9, ".damaged-") == 0 && allDigits(middle.substr(9));
+        if (!allDigits(digits) || !(middle.empty() || copy)) continue;
         if (stillSaving(static_cast<pid_t>(std::atoi(digits.c_str())))) continue;
         if (::unlink((dir + "/" + name).c_str()) == 0) ++removed;
     }

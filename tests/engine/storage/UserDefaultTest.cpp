@@ -174,8 +174,14 @@ TEST_F(UserDefaultTest, OpeningRemovesTheTemporaryFilesOfSaversThatAreGone) {
     if (gone == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
     const std::string base = filePath() + ".tmp";
-    const std::vector<std::string> names{base + std::to_string(gone), base + std::to_string(::getpid()),
-                                         base + std::to_string(::getppid()), dir.path() + "other.txt.tmp1"};
+    const std::string copy = filePath() + ".damaged-2.tmp";
+    const std::vector<std::string> names{base + std::to_string(gone),
+                                         base + std::to_string(::getpid()),
+                                         base + std::to_string(::getppid()),
+                                         dir.path() + "other.txt.tmp1",
+                                         copy + std::to_string(gone),
+                                         copy + std::to_string(::getppid()),
+                                         filePath() + ".old.tmp" + std::to_string(gone)};
     for (const auto& name : names) ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("half a save", name));
 
     UserDefault::getInstance();
@@ -183,7 +189,10 @@ TEST_F(UserDefaultTest, OpeningRemovesTheTemporaryFilesOfSaversThatAreGone) {
     EXPECT_FALSE(FileUtils::getInstance()->isFileExist(names[1]));  // this process saves nothing yet
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[2]));   // a running process may be saving
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[3]));   // another file's
-    EXPECT_TRUE(anyLogContains("removed 2 leftover temporary file(s) of " + filePath()));
+    EXPECT_FALSE(FileUtils::getInstance()->isFileExist(names[4]));  // a damaged copy killed half kept
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[5]));   // one being kept now
+    EXPECT_TRUE(FileUtils::getInstance()->isFileExist(names[6]));   // not a name the store writes
+    EXPECT_TRUE(anyLogContains("removed 3 leftover temporary file(s) of " + filePath()));
 }
 
 TEST_F(UserDefaultTest, AFailedWriteKeepsValuesUntilTheNextWrite) {
@@ -214,4 +223,19 @@ TEST_F(UserDefaultTest, ObserverSeesEveryStoredChange) {
     ud->deleteValueForKey("never");
     ud->setStringForKey("", "refused");
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"flag", "true"}, {"n", "12"}, {"n", ""}}));
+}
+
+// A failed write leaves the system call's errno for its caller, whatever the log's sinks do.
+TEST_F(UserDefaultTest, AFailedWriteLeavesItsErrnoPastTheLog) {
+    const int clobber = engine::Log::addSink([](const engine::LogLine&) { errno = ENOENT; });
+    const std::vector<engine::FileIO::Op> ops{engine::FileIO::Op::Open, engine::FileIO::Op::Write,
+                                              engine::FileIO::Op::Fsync, engine::FileIO::Op::Rename};
+    for (engine::FileIO::Op op : ops) {
+        SCOPED_TRACE(static_cast<int>(op));
+        engine::FileIO::failNext(op, EACCES);
+        errno = 0;
+        EXPECT_FALSE(engine::FileIO::writeFile(filePath(), "x", 1));
+        EXPECT_EQ(errno, EACCES);
+    }
+    engine::Log::removeSink(clobber);
 }
