@@ -1,8 +1,11 @@
 #include "libs/CSVParse.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 
 CSVParse* CSVParse::create(const std::string& file) {
@@ -25,14 +28,20 @@ CSVParse::~CSVParse() {
 bool CSVParse::loadFile(const std::string& file) {
     auto* fu = engine::FileUtils::getInstance();
     const std::string path = fu->fullPathForFilename(file);
-    std::vector<unsigned char> bytes = fu->getDataFromFile(path);
+    std::string bytes;
+    const engine::FileIO::ReadResult read =
+        path.empty() ? engine::FileIO::ReadResult::Missing : engine::FileIO::readFile(path, bytes);
+    if (read == engine::FileIO::ReadResult::Failed) {
+        engine::log("CSVParse: %s does not read (%s); it gives no rows", file.c_str(), std::strerror(errno));
+        return false;
+    }
     if (bytes.empty()) {
-        if (!path.empty() && fu->isFileExist(path)) engine::log("CSVParse: %s is empty; it gives no rows", file.c_str());
+        if (read == engine::FileIO::ReadResult::Read) engine::log("CSVParse: %s is empty; it gives no rows", file.c_str());
         return false;
     }
 
     const std::size_t before = m_data.size();
-    loadData(std::string(bytes.begin(), bytes.end()));
+    loadData(bytes);
     if (m_data.size() == before) engine::log("CSVParse: %s gives no rows", file.c_str());
     return true;
 }

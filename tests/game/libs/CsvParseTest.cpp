@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/storage/FileIO.h"
 #include "engine/storage/FileUtils.h"
 #include "tests/engine/storage/TempDir.h"
 
@@ -92,13 +95,19 @@ TEST(CsvParseTest, AFileThatGivesNoRowsIsLogged) {
     CSVParse* blank = CSVParse::create(dir.path() + "blank.csv");
     CSVParse* empty = CSVParse::create(dir.path() + "empty.csv");
     CSVParse* missing = CSVParse::create(dir.path() + "missing.csv");
+    engine::FileIO::failNext(engine::FileIO::Op::Read, EIO);
+    CSVParse* unreadable = CSVParse::create(dir.path() + "blank.csv");
+    engine::FileIO::clearFailures();
     engine::Log::removeSink(sink);
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(blank->getRows(), 0u);
     EXPECT_EQ(empty, nullptr);
     EXPECT_EQ(missing, nullptr);  // the caller says what it cannot read
-    EXPECT_EQ(logs, (std::vector<std::string>{"CSVParse: " + dir.path() + "blank.csv gives no rows",
-                                              "CSVParse: " + dir.path() + "empty.csv is empty; it gives no rows"}));
+    EXPECT_EQ(unreadable, nullptr);
+    EXPECT_EQ(logs, (std::vector<std::string>{
+                        "CSVParse: " + dir.path() + "blank.csv gives no rows",
+                        "CSVParse: " + dir.path() + "empty.csv is empty; it gives no rows",
+                        "CSVParse: " + dir.path() + "blank.csv does not read (Input/output error); it gives no rows"}));
     engine::AutoreleasePool::getInstance()->clear();
 }
 
