@@ -1,8 +1,9 @@
 // Long play: the heart transplant played from the map fifty times in one process, then fifty rounds
 // of the four chooser games. Reports the wall time of a play and the engine's running actions
 // after it, averaged over the first ten and the last ten plays, and peak (and resident) memory
-// after the first and the last play. The last ten may stand at most 10 % above the first ten, in
-// time, actions and memory; the benchmark reports an error otherwise. CLINIC_REPLAY_PLAYS sets
+// after the first ten plays and after the last (the second play still grows the heap, once). The
+// last ten may stand at most 10 % above the first ten, in time, actions and memory; the benchmark
+// reports an error otherwise. CLINIC_REPLAY_PLAYS sets
 // another count (at least 2; with fewer than twenty plays each half is compared).
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void BM_Replay(benchmark::State& state) {
                 return;
             }
             treatment.add(seconds(begin));
-            if (play == 1) {
+            if (play == std::min(10, plays / 2)) {
                 treatmentFirst = soak::peakMemoryMB();
                 residentFirst = soak::currentMemoryMB();
             }
@@ -97,7 +98,7 @@ void BM_Replay(benchmark::State& state) {
                 }
             }
             games.add(seconds(begin));
-            if (round == 1) gamesFirst = soak::peakMemoryMB();
+            if (round == std::min(10, plays / 2)) gamesFirst = soak::peakMemoryMB();
         }
         const double gamesLast = soak::peakMemoryMB();
         const double virtualSeconds = soak.virtualSeconds();
@@ -108,15 +109,19 @@ void BM_Replay(benchmark::State& state) {
         state.counters["plays"] = plays;
         treatment.report(state, "treatment");
         games.report(state, "games");
-        state.counters["treatment_peak_MB_1st"] = treatmentFirst;
+        state.counters["treatment_peak_MB_first10"] = treatmentFirst;
         state.counters["treatment_peak_MB_last"] = treatmentLast;
-        state.counters["treatment_resident_MB_1st"] = residentFirst;
+        state.counters["treatment_resident_MB_first10"] = residentFirst;
         state.counters["treatment_resident_MB_last"] = residentLast;
-        state.counters["games_peak_MB_1st"] = gamesFirst;
+        state.counters["games_peak_MB_first10"] = gamesFirst;
         state.counters["games_peak_MB_last"] = gamesLast;
         state.counters["virtual_s_per_wall_s"] = wall > 0.0 ? virtualSeconds / wall : 0.0;
+        std::fprintf(stderr,
+                     "bench_replay: peak memory after the first ten and the last treatment play %.1f and %.1f MB "
+                     "(resident %.1f and %.1f), after the first ten and the last game round %.1f and %.1f MB\n",
+                     treatmentFirst, treatmentLast, residentFirst, residentLast, gamesFirst, gamesLast);
         if (treatmentLast > treatmentFirst * 1.10 || gamesLast > gamesFirst * 1.10)
-            state.SkipWithError("the last play's peak memory is more than 10 % above the first's");
+            state.SkipWithError("the peak memory after the last play is more than 10 % above that after the first ten");
         else if (treatment.grew() || games.grew())
             state.SkipWithError("the last ten plays take more than 10 % longer, or run more than 10 % more "
                                 "actions, than the first ten");
