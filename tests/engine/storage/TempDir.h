@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/storage/FileUtils.h"
 
@@ -45,5 +46,13 @@ public:
         engine::FileUtils::getInstance()->setWritablePath(path());
     }
 };
+
+// The temporary files a save of `file` leaves in `folder` ("<file>.tmp<pid>"), by name.
+inline std::vector<std::string> temporariesOf(const std::string& folder, const std::string& file) {
+    std::vector<std::string> found;
+    for (const auto& name : engine::FileUtils::getInstance()->listFiles(folder))
+        if (name.compare(0, file.size() + 4, file + ".tmp") == 0) found.push_back(name);
+    return found;
+}
 
 }  // namespace clinic_test

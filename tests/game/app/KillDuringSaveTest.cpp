@@ -96,17 +96,10 @@ protected:
                 << reported;
             ASSERT_EQ(values, valuesAfter(sum)) << store.name << " round " << round << ": a mix of saves";
             // Opening the store removed the temporary file of the killed saver.
-            ASSERT_EQ(leftovers(store.name), std::vector<std::string>{}) << store.name << " round " << round;
+            ASSERT_EQ(clinic_test::temporariesOf(dir.path(), store.name), std::vector<std::string>{}) << store.name << " round " << round;
             saved = sum;
         }
         EXPECT_GT(saved, kRounds) << store.name << ": the children hardly saved at all";
-    }
-
-    std::vector<std::string> leftovers(const std::string& file) const {
-        std::vector<std::string> found;
-        for (const auto& name : engine::FileUtils::getInstance()->listFiles(dir.path()))
-            if (name.compare(0, file.size() + 4, file + ".tmp") == 0) found.push_back(name);
-        return found;
     }
 
     bool logged(const std::string& part) const {

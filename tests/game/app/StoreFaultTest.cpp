@@ -123,13 +123,6 @@ protected:
             if (l.find(part) != std::string::npos) ++n;
         return n;
     }
-    std::vector<std::string> leftovers(const std::string& folder, const std::string& file) const {
-        std::vector<std::string> found;
-        for (const auto& name : engine::FileUtils::getInstance()->listFiles(folder))
-            if (name.compare(0, file.size() + 4, file + ".tmp") == 0) found.push_back(name);
-        return found;
-    }
-
     std::vector<std::string> logs;
     int m_sink = 0;
 };
@@ -189,7 +182,7 @@ TEST_F(StoreFaultTest, AFailedOperationLosesNothingStoredBefore) {
         s.open();  // the next normal start
         EXPECT_EQ(s.values(), &s == &kEngineStore ? engineBefore : xmlBefore);
         s.close();
-        EXPECT_EQ(leftovers(dir.path(), s.file), std::vector<std::string>{});
+        EXPECT_EQ(clinic_test::temporariesOf(dir.path(), s.file), std::vector<std::string>{});
     }
 }
 
@@ -268,8 +261,8 @@ TEST_F(StoreFaultTest, AFullDiskLosesNothingStoredBefore) {
     kXmlStore.open();
     EXPECT_EQ(kXmlStore.values(), (std::vector<std::string>{"7", "0.25"}));
     kXmlStore.close();
-    EXPECT_EQ(leftovers(disk.path(), "UserDefault.txt"), std::vector<std::string>{});
-    EXPECT_EQ(leftovers(disk.path(), "QZUserDefault.xml"), std::vector<std::string>{});
+    EXPECT_EQ(clinic_test::temporariesOf(disk.path(), "UserDefault.txt"), std::vector<std::string>{});
+    EXPECT_EQ(clinic_test::temporariesOf(disk.path(), "QZUserDefault.xml"), std::vector<std::string>{});
     // The recovery that could not be written first kept no copy aside either; it does now.
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(disk.path() + "UserDefault.txt.damaged-1"));
 }
